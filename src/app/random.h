@@ -1,0 +1,50 @@
+// Random numbers and small geometry helpers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The global generator, seeded once at start-up (tests seed it themselves).
+void SeedRnd(std::uint64_t value);
+// Uniform integer in [min, max], both included; the bounds may come in either order.
+int Rand(int min, int max);
+// Uniform float in [0, 1).
+float Rnd();
+
+// A generator object with its own state (the level keeps one).
+class T_Random {
+ public:
+  double seed = 0;
+  double last = 0;
+
+  // Both seed and last start at the millisecond clock; the argument is not used.
+  static std::shared_ptr<T_Random> Create(double unused_seed);
+  void setseed(double d) { seed = d; }
+  double getnumber();
+  double RndDouble(double a, double b);
+  // a + (b − a) × getnumber(), rounded up when its first decimal is 5 or more.
+  int Rnd(double a, double b);
+  // The rounding of Rnd on a given value (exposed for tests).
+  static int RoundByFirstDecimal(double x);
+};
+
+// Deals numbers from an array, reshuffling after Max_lenght numbers.
+class T_rand_shuffle {
+ public:
+  std::shared_ptr<std::vector<int>> MyArray = std::make_shared<std::vector<int>>();
+  int ActualIndex = 0;
+  int Max_lenght = 7;
+
+  static std::shared_ptr<T_rand_shuffle> createme(std::shared_ptr<std::vector<int>> arr);
+  void RandomizeArray();
+  void change_Array(std::shared_ptr<std::vector<int>> arr);
+  int GetNumber();
+  // len numbers in 0 … len − 1, none more than twice.
+  void Create_random_array(int len);
+};
+
+// Euclidean distance, truncated toward zero.
+int Distance(float x1, float y1, float x2, float y2);
+// The point at distance r and `angle` degrees from (x, y).
+void PointAtAngle(float x, float y, float r, float angle, float& px, float& py);

@@ -1,0 +1,35 @@
+// Developer scenes: named first states that put one subsystem on screen, for
+// the scripted mode (`brolm --scene NAME`) and the end-to-end tests. Each
+// subsystem registers its scenes from a Register...Scenes() function that
+// main() calls.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/state_manager.h"
+
+using SceneFactory = std::function<GameStatePtr()>;
+
+void RegisterScene(const std::string& name, const std::string& description, SceneFactory factory);
+// nullptr when no scene has that name.
+GameStatePtr CreateScene(const std::string& name);
+// "name: description" lines, sorted.
+std::vector<std::string> SceneList();
+
+// The frame's own scenes ("sprites": tint, rotation, mirroring, alpha and light).
+void RegisterFrameScenes();
+
+// The plain state every scene can use: updates and draws ObjectList (and the
+// timers), with an optional per-step hook.
+class T_GameState_Scene : public T_GameState {
+ public:
+  explicit T_GameState_Scene(std::function<void()> step = {}) : step_(std::move(step)) {}
+  void Update_Me() override;
+  void DrawMe() override;
+  void Cleanup() override;
+
+ private:
+  std::function<void()> step_;
+};

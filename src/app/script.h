@@ -1,0 +1,55 @@
+// The scripted mode: drives the real game from a text file, one command a
+// line, on the virtual clock.
+//
+//   move X Y      pointer to logical (X, Y)
+//   press         left button down        release   left button up
+//   click X Y     move, press, hold 50 ms, release
+//   key NAME      press and release a key (escape, enter, a, f1 ...)
+//   type TEXT     type the text
+//   wait MS       let MS milliseconds of game time pass
+//   shot NAME     write what the player sees to NAME.png in the shots folder
+//   # ...         comment
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot } kind;
+  int x = 0, y = 0, ms = 0;
+  std::string text;
+  int line = 0;
+};
+
+struct ScriptParse {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // "line N: ..." when a line is bad
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+// Runs frames on the virtual clock while feeding the commands to the game.
+class ScriptRunner {
+ public:
+  ScriptRunner(std::vector<ScriptCommand> commands, std::string shots_dir);
+  // Before a frame: issues every command that is due. Returns false once the
+  // script has ended.
+  bool BeforeFrame();
+  // After the frame is drawn, before it is presented: takes a pending shot.
+  // False when the shot could not be written.
+  bool AfterDraw();
+  // Milliseconds the virtual clock moves for the next frame (60 frames a second).
+  int NextFrameMillis();
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  std::string shots_dir_;
+  int wait_until_ = 0;
+  int pending_release_at_ = -1;
+  std::optional<std::string> pending_shot_;
+  long frame_ = 0;
+  std::string error_;
+};

@@ -1,0 +1,59 @@
+// Mouse and keyboard state, kept by the game itself from events.
+//
+// SDL's events are turned into calls of the On... functions below; a script or
+// a test can push SDL events or call those functions directly, and the game
+// cannot tell either from a person. Mouse positions are logical screen
+// coordinates: the window position mapped through the current screen mapping.
+#pragma once
+
+#include <string>
+
+namespace platform::input {
+
+enum class Key {
+  Unknown, Escape, Enter, Backspace, Delete, Tab, Space, Left, Right, Up, Down,
+  Home, End, PageUp, PageDown, LeftShift, RightShift, LeftCtrl, RightCtrl,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Count
+};
+Key KeyFromName(const std::string& name);  // "escape", "enter", "a", "f1" ...
+
+// Mouse buttons: 1 left, 2 right, 3 middle.
+int MouseX();
+int MouseY();
+float MouseXf();
+float MouseYf();
+bool MouseDown(int button);
+// Number of presses since the last call for that button (then cleared).
+int MouseHit(int button);
+bool KeyDown(Key key);
+int KeyHit(Key key);
+// Next typed character as a Latin-1 code (0 when none). Characters outside
+// Latin-1 are dropped.
+int GetChar();
+// Whether the window was asked to close.
+bool AppTerminate();
+
+// The mapping from window pixels to logical coordinates:
+// logical = (window − offset) / scale.
+void SetScreenMapping(float scale_x, float scale_y, float offset_x, float offset_y);
+// Window pixel position of a logical point (scripts use it to push events).
+void LogicalToWindow(float lx, float ly, int& wx, int& wy);
+
+// Reads SDL's pending events into the state (called by gfx::Flip).
+void Pump();
+
+// The state changes that events cause.
+void OnMouseMoveWindow(float wx, float wy);   // window pixels
+void OnMouseMoveLogical(float lx, float ly);  // logical coordinates
+void OnMouseButton(int button, bool down);
+void OnKey(Key key, bool down);
+void OnText(const std::string& utf8);
+void OnQuit();
+
+// Forgets every button, key, character and close request.
+void Reset();
+
+}  // namespace platform::input
