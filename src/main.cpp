@@ -8,11 +8,6 @@
 
 namespace {
 
-// Every subsystem's developer scenes (see app/scenes.h).
-void RegisterAllScenes() {
-  RegisterFrameScenes();
-}
-
 void PrintHelp() {
   std::printf(
       "Usage: brolm [options]\n"

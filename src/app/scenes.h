@@ -1,7 +1,8 @@
 // Developer scenes: named first states that put one subsystem on screen, for
 // the scripted mode (`brolm --scene NAME`) and the end-to-end tests. Each
-// subsystem registers its scenes from a Register...Scenes() function that
-// main() calls.
+// subsystem registers its scenes from a Register...Scenes() function, named
+// to the build with brolm_scenes() in its cmake module; the build generates
+// RegisterAllScenes(), which calls them all.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@ void RegisterScene(const std::string& name, const std::string& description, Scen
 GameStatePtr CreateScene(const std::string& name);
 // "name: description" lines, sorted.
 std::vector<std::string> SceneList();
+
+void RegisterAllScenes();
 
 // The frame's own scenes ("sprites": tint, rotation, mirroring, alpha and light).
 void RegisterFrameScenes();
