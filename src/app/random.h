@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-// The global generator, seeded once at start-up (tests seed it themselves).
+// The global generator, started once at start-up from the clock (tests set
+// their own start value).
 void SeedRnd(std::uint64_t value);
 // Uniform integer in [min, max], both included; the bounds may come in either order.
 int Rand(int min, int max);
@@ -15,12 +16,12 @@ float Rnd();
 // A generator object with its own state (the level keeps one).
 class T_Random {
  public:
-  double seed = 0;
-  double last = 0;
+  double seedValue = 0;  // the start value given at creation or by setseed; not read
+  double last = 0;        // the state of the sequence
 
-  // Both seed and last start at the millisecond clock; the argument is not used.
-  static std::shared_ptr<T_Random> Create(double unused_seed);
-  void setseed(double d) { seed = d; }
+  // Both values start at the millisecond clock; the argument is not used.
+  static std::shared_ptr<T_Random> Create(double unused);
+  void setseed(double d) { seedValue = d; }
   double getnumber();
   double RndDouble(double a, double b);
   // a + (b − a) × getnumber(), rounded up when its first decimal is 5 or more.

@@ -21,6 +21,11 @@ std::vector<std::string> SceneList();
 
 void RegisterAllScenes();
 
+// Starts a scene's screen: empties ObjectList and puts an invisible marker at
+// its end where the mouse pointer would be, so that the objects a scene
+// creates stack in creation order (each new one goes just below the last).
+void BeginScene();
+
 // The frame's own scenes ("sprites": tint, rotation, mirroring, alpha and light).
 void RegisterFrameScenes();
 

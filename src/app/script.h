@@ -48,7 +48,8 @@ class ScriptRunner {
   size_t next_ = 0;
   std::string shots_dir_;
   int wait_until_ = 0;
-  int pending_release_at_ = -1;
+  int pending_release_at_ = -1;  // a click's button or a key goes up then
+  std::string pending_key_;       // the key held, empty for the mouse button
   std::optional<std::string> pending_shot_;
   long frame_ = 0;
   std::string error_;

@@ -2,10 +2,21 @@
 // and the switch between the 800 × 600 window and full screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The data folder, ending in '/'.
 extern std::string DataFolder;
+
+// Work other subsystems add to the start-up sequence, in its order; the
+// program sets them before StartUp.
+struct StartupHooks {
+  std::function<void()> language_table;  // the language table and known languages
+  std::function<void()> locale;          // the locale file
+  std::function<void()> sound;           // sound player, music, audio device
+  std::function<void()> shutdown;        // releases what the hooks made
+};
+void SetStartupHooks(StartupHooks hooks);
 
 struct StartupOptions {
   bool headless = false;     // dummy video and audio drivers, software renderer

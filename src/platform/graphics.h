@@ -125,6 +125,10 @@ void ShutdownVideo();
 bool IsOpen();
 int Width();   // graphics area in pixels
 int Height();
+// The window's size in the units of mouse events (smaller than the pixel size
+// on high-density displays).
+int WindowWidthPoints();
+int WindowHeightPoints();
 bool IsFullscreen();
 std::string RendererName();
 void SetWindowIcon(const Pixmap& icon);

@@ -53,6 +53,13 @@ void OnKey(Key key, bool down);
 void OnText(const std::string& utf8);
 void OnQuit();
 
+// Events as a person would cause them: through SDL's event queue when it
+// runs (read at the next Pump), else straight into the state.
+void PushMouseMove(float lx, float ly);  // logical coordinates
+void PushMouseButton(int button, bool down);
+void PushKey(Key key, bool down);
+void PushText(const std::string& utf8);
+
 // Forgets every button, key, character and close request.
 void Reset();
 

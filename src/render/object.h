@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -34,12 +35,18 @@ class T_ObjectList {
   // Calls fn on every live object in list order, with the walk rules above.
   void ForEach(const std::function<void(const ObjetoPtr&)>& fn);
 
+  // Objects removed from the list stay alive until the walk that removed them
+  // ends (they may be running the code that removed them); this lets them go
+  // when no walk is running. Every walk calls it at its end.
+  void ReleaseRemoved();
+
  private:
   struct Entry {
     ObjetoPtr obj;  // empty once removed during a walk
   };
   void Purge();
   std::list<Entry> entries_;
+  std::vector<ObjetoPtr> removed_;
   int count_ = 0;
   int walking_ = 0;
   bool needs_purge_ = false;

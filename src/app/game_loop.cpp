@@ -1,0 +1,107 @@
+#include "app/game_loop.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/debug_log.h"
+#include "app/fixed_step.h"
+#include "app/projection.h"
+#include "app/scenes.h"
+#include "app/script.h"
+#include "app/startup.h"
+#include "app/state_manager.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace gfx = platform::gfx;
+namespace input = platform::input;
+
+namespace {
+std::function<void()> exit_hook;
+std::function<bool()> after_draw;  // the scripted mode's screenshots
+
+// Until the game has its menu, the program opens on a plain state that
+// updates and draws whatever is in ObjectList.
+GameStatePtr CreateFirstState(const std::string& scene) {
+  if (!scene.empty()) return CreateScene(scene);
+  return std::make_shared<T_GameState_Scene>();
+}
+}  // namespace
+
+void SetExitHook(std::function<void()> hook) { exit_hook = std::move(hook); }
+
+void RunFrame() {
+  FixedStep->CalculateStep();
+  while (FixedStep->FrequencyNotReached() == 1) {
+    StateManager->HandleEvents();
+    StateManager->Update_Me();
+    FixedStep->Update_execTime();
+  }
+  FixedStep->GetTween();
+  StateManager->DrawMe();
+  ProjectionMatrix::DrawLetterbox();
+  if (after_draw && !after_draw()) StateManager->Quit();
+  gfx::Flip();
+  gfx::Cls();
+}
+
+int RunGame(const RunOptions& options) {
+  std::optional<ScriptRunner> script;
+  if (!options.script.empty()) {
+    const auto bytes = platform::ReadFile(options.script, 1u << 20);
+    if (!bytes) {
+      std::fprintf(stderr, "brolm: cannot read the script %s\n", options.script.c_str());
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(std::string(bytes->begin(), bytes->end()));
+    if (!parsed.error.empty()) {
+      std::fprintf(stderr, "brolm: %s: %s\n", options.script.c_str(), parsed.error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(parsed.commands), options.shots_dir);
+    platform::UseVirtualClock(0);
+  }
+  if (!options.scene.empty() && !CreateScene(options.scene)) {
+    std::fprintf(stderr, "brolm: no scene named '%s' (see --list-scenes)\n",
+                 options.scene.c_str());
+    return 2;
+  }
+
+  StartupOptions startup;
+  startup.headless = options.headless;
+  startup.data_folder = options.data_dir;
+  if (!StartUp(startup)) return 1;
+
+  T_FixedStepAndTween::CreateMe();
+  T_StateManager::CreateMe(FixedStep);
+  StateManager->ChangeState(CreateFirstState(options.scene));
+  FixedStep->init();
+  if (script) after_draw = [&script] { return script->AfterDraw(); };
+
+  int status = 0;
+  int frames = 0;
+  while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
+         StateManager->IsRunning()) {
+    if (script && !script->BeforeFrame()) break;
+    RunFrame();
+    if (script) platform::AdvanceClock(script->NextFrameMillis());
+    if (options.max_frames > 0 && ++frames >= options.max_frames) break;
+  }
+  if (script && !script->Error().empty()) {
+    std::fprintf(stderr, "brolm: %s\n", script->Error().c_str());
+    status = 1;
+  }
+  after_draw = nullptr;
+
+  T_DebugLog::SaveLog();
+  if (exit_hook) exit_hook();
+  if (StateManager) {
+    if (auto state = StateManager->GetActiveState()) state->Cleanup();
+  }
+  ResetFrameGlobals();
+  ShutDown();
+  return status;
+}

@@ -1,0 +1,171 @@
+#include "app/script.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/projection.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace input = platform::input;
+
+namespace {
+
+constexpr int kHoldMillis = 50;  // how long a click or a key stays down
+
+bool ReadInt(std::istringstream& in, int& value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  try {
+    size_t used = 0;
+    value = std::stoi(word, &used);
+    return used == word.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool AtEnd(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& text) {
+  ScriptParse out;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    std::istringstream in(line.substr(start));
+    std::string word;
+    in >> word;
+    ScriptCommand c{};
+    c.line = number;
+    bool ok = true;
+    if (word == "move" || word == "click") {
+      c.kind = word == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Click;
+      ok = ReadInt(in, c.x) && ReadInt(in, c.y) && AtEnd(in);
+    } else if (word == "press" || word == "release") {
+      c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
+      ok = AtEnd(in);
+    } else if (word == "key") {
+      c.kind = ScriptCommand::Kind::Key;
+      ok = static_cast<bool>(in >> c.text) && AtEnd(in) &&
+           input::KeyFromName(c.text) != input::Key::Unknown;
+    } else if (word == "type") {
+      c.kind = ScriptCommand::Kind::Type;
+      const size_t at = line.find("type", start) + 4;
+      c.text = at < line.size() ? line.substr(at + 1) : "";
+      ok = !c.text.empty();
+    } else if (word == "wait") {
+      c.kind = ScriptCommand::Kind::Wait;
+      ok = ReadInt(in, c.ms) && c.ms >= 0 && AtEnd(in);
+    } else if (word == "shot") {
+      c.kind = ScriptCommand::Kind::Shot;
+      ok = static_cast<bool>(in >> c.text) && AtEnd(in) &&
+           c.text.find('/') == std::string::npos && c.text.find("..") == std::string::npos;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      out.error = "line " + std::to_string(number) + ": cannot read '" + line + "'";
+      out.commands.clear();
+      return out;
+    }
+    out.commands.push_back(c);
+  }
+  return out;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string shots_dir)
+    : commands_(std::move(commands)), shots_dir_(std::move(shots_dir)) {}
+
+int ScriptRunner::NextFrameMillis() {
+  // 60 frames a second: 16 or 17 ms, summing to exactly 1000 every 60 frames.
+  const long f = frame_++;
+  return static_cast<int>((f + 1) * 1000 / 60 - f * 1000 / 60);
+}
+
+bool ScriptRunner::BeforeFrame() {
+  const int now = platform::MilliSecs();
+  bool held = false;
+  if (pending_release_at_ >= 0) {
+    if (now < pending_release_at_) return true;
+    if (pending_key_.empty()) {
+      input::PushMouseButton(1, false);
+    } else {
+      input::PushKey(input::KeyFromName(pending_key_), false);
+      pending_key_.clear();
+    }
+    pending_release_at_ = -1;
+    held = true;
+  }
+  if (held || now < wait_until_) return true;
+  while (next_ < commands_.size()) {
+    const ScriptCommand& c = commands_[next_++];
+    switch (c.kind) {
+      case ScriptCommand::Kind::Move:
+        input::PushMouseMove(static_cast<float>(c.x), static_cast<float>(c.y));
+        return true;
+      case ScriptCommand::Kind::Press:
+        input::PushMouseButton(1, true);
+        return true;
+      case ScriptCommand::Kind::Release:
+        input::PushMouseButton(1, false);
+        return true;
+      case ScriptCommand::Kind::Click:
+        input::PushMouseMove(static_cast<float>(c.x), static_cast<float>(c.y));
+        input::PushMouseButton(1, true);
+        pending_release_at_ = now + kHoldMillis;
+        return true;
+      case ScriptCommand::Kind::Key:
+        input::PushKey(input::KeyFromName(c.text), true);
+        pending_key_ = c.text;
+        pending_release_at_ = now + kHoldMillis;
+        return true;
+      case ScriptCommand::Kind::Type:
+        input::PushText(c.text);
+        return true;
+      case ScriptCommand::Kind::Wait:
+        wait_until_ = now + c.ms;
+        if (c.ms > 0) return true;
+        break;
+      case ScriptCommand::Kind::Shot:
+        pending_shot_ = c.text;
+        return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptRunner::AfterDraw() {
+  if (!pending_shot_) return true;
+  const std::string name = *pending_shot_;
+  pending_shot_.reset();
+  namespace gfx = platform::gfx;
+  // What the player sees of the logical screen, as 800 × 600.
+  const int x = static_cast<int>(gfx::Settings().origin_x * gfx::PixelScaleX());
+  const int y = static_cast<int>(gfx::Settings().origin_y * gfx::PixelScaleY());
+  const int w = static_cast<int>(kLogicalWidth * gfx::PixelScaleX());
+  const int h = static_cast<int>(kLogicalHeight * gfx::PixelScaleY());
+  platform::Pixmap shot = gfx::GrabPixels(x, y, w, h);
+  if (shot.Width() != kLogicalWidth || shot.Height() != kLogicalHeight) {
+    shot = shot.Resized(kLogicalWidth, kLogicalHeight);
+  }
+  platform::CreateFolder(shots_dir_);
+  const std::string path = shots_dir_ + "/" + name + ".png";
+  if (!shot.SavePng(path)) {
+    error_ = "cannot write the screenshot " + path;
+    return false;
+  }
+  std::printf("Screenshot %s\n", path.c_str());
+  return true;
+}

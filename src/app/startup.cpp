@@ -1,0 +1,148 @@
+#include "app/startup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/debug_log.h"
+#include "app/projection.h"
+#include "app/random.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+
+std::string DataFolder;
+
+namespace gfx = platform::gfx;
+
+namespace {
+StartupHooks hooks;
+int refresh_rate = 60;
+bool headless_run = false;
+platform::RendererKind renderer_kind = platform::RendererKind::Accelerated;
+
+bool OpenWindow(platform::RendererKind kind, bool fullscreen, int w, int h, std::string* error) {
+  platform::GraphicsMode mode;
+  mode.width = w;
+  mode.height = h;
+  mode.fullscreen = fullscreen;
+  mode.refresh = refresh_rate;
+  mode.renderer = kind;
+  mode.vsync = !headless_run;
+  if (!gfx::Open(mode, error)) return false;
+  renderer_kind = kind;
+  return true;
+}
+}  // namespace
+
+void SetStartupHooks(StartupHooks h) { hooks = std::move(h); }
+
+int StartupRefreshRate() { return refresh_rate; }
+
+bool PrepareDataFolder(const std::string& path) {
+  const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
+  DataFolder = folder;
+  if (platform::IsDirectory(folder)) {
+    std::printf("Data folder found: %s\n", folder.c_str());
+    return true;
+  }
+  if (platform::CreateFolder(folder)) {
+    std::printf("Data folder created: %s\n", folder.c_str());
+    return true;
+  }
+  std::printf("Data folder could not be created: %s\n", folder.c_str());
+  return false;
+}
+
+bool StartUp(const StartupOptions& options) {
+  headless_run = options.headless;
+  if (options.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // 1. The files compiled into the executable.
+  platform::RegisterBuiltInFiles();
+  // 2. The language table.
+  if (hooks.language_table) hooks.language_table();
+  // 3. Render states and monitors (the monitors need the video system).
+  std::string error;
+  if (!gfx::InitVideo(&error)) {
+    std::fprintf(stderr,
+                 "Brolm cannot start: no display was found (%s).\n"
+                 "Start it from a graphical session, or run it with --headless.\n",
+                 error.c_str());
+    return false;
+  }
+  ProjectionMatrix::Reset();
+  EnumerateMonitors();
+  // 4. The data folder.
+  PrepareDataFolder(options.data_folder.empty() ? platform::DefaultDataFolder()
+                                                : options.data_folder);
+  // 5. The locale.
+  if (hooks.locale) hooks.locale();
+  // 6. – 9. The window, with the accelerated renderer first.
+  refresh_rate = platform::DesktopRefreshRate();
+  T_DebugLog::NewPrint("Graphic Drivers Initialization");
+  bool opened = false;
+  if (!options.headless) {
+    opened = OpenWindow(platform::RendererKind::Accelerated, false, kLogicalWidth, kLogicalHeight,
+                        &error);
+    if (!opened) T_DebugLog::NewPrint("Accelerated renderer Not Initialized: Choosing software");
+  }
+  if (!opened) {
+    opened =
+        OpenWindow(platform::RendererKind::Software, false, kLogicalWidth, kLogicalHeight, &error);
+    if (!opened) {
+      T_DebugLog::NewPrint("Software renderer Not Initialized: Graphics unable to initialize");
+      std::fprintf(stderr, "Brolm cannot start: no window could be opened (%s).\n",
+                   error.c_str());
+      gfx::ShutdownVideo();
+      return false;
+    }
+  }
+  std::printf("Renderer: %s\n", gfx::RendererName().c_str());
+  // 10. The window icon.
+  if (auto icon = platform::Pixmap::LoadPng(platform::GameFolder() + "brolm-icon.png", false)) {
+    gfx::SetWindowIcon(*icon);
+  }
+  // 11. – 12. Drawing defaults: the window is the logical screen (on a
+  // high-density display the window has more pixels than logical units).
+  ProjectionMatrix::ApplyLogicalScreen();
+  gfx::SetBlend(platform::kBlendAlpha);
+  gfx::SetMaskColor(0, 0, 0);
+  gfx::SetClsColor(0, 0, 0);
+  // 13. Random numbers from the clock.
+  SeedRnd(static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
+  // 14.
+  T_DebugLog::NewPrint("Projection Matrix initialization");
+  // 15. Sound and music.
+  if (hooks.sound) hooks.sound();
+  gfx::ShowSystemCursor(true);
+  return true;
+}
+
+void ShutDown() {
+  if (hooks.shutdown) hooks.shutdown();
+  gfx::ShutdownVideo();
+  SDL_Quit();
+}
+
+void SetScreenMode(unsigned char fullscreen) {
+  if (!gfx::IsOpen()) return;
+  std::string error;
+  const bool want_full = fullscreen != 0;
+  if (want_full == gfx::IsFullscreen()) return;
+  if (want_full) {
+    const int w = DisplayWidth(0) > 0 ? DisplayWidth(0) : kLogicalWidth;
+    const int h = DisplayHeight(0) > 0 ? DisplayHeight(0) : kLogicalHeight;
+    if (!OpenWindow(renderer_kind, true, w, h, &error)) {
+      std::printf("Full screen could not be opened: %s\n", error.c_str());
+      return;
+    }
+  } else if (!OpenWindow(renderer_kind, false, kLogicalWidth, kLogicalHeight, &error)) {
+    std::printf("The window could not be opened: %s\n", error.c_str());
+    return;
+  }
+  ProjectionMatrix::ApplyLogicalScreen();
+}

@@ -1,0 +1,544 @@
+#include "platform/graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/input.h"
+
+namespace platform {
+
+struct Image::Data {
+  Pixmap pixels;
+  SDL_Texture* texture = nullptr;
+  unsigned generation = 0;
+  ~Data();
+};
+
+namespace {
+
+struct Graphics {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  unsigned generation = 1;  // changes whenever the renderer is made or destroyed
+  GraphicsMode mode;
+  int out_w = 0, out_h = 0;
+  int canvas_w = 0, canvas_h = 0;
+  DrawSettings s;
+  bool video_ready = false;
+};
+
+Graphics& G() {
+  static Graphics g;
+  return g;
+}
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_BlendMode ToSdlBlend(int mode) {
+  switch (mode) {
+    case kBlendSolid: return SDL_BLENDMODE_NONE;
+    case kBlendLight: return SDL_BLENDMODE_ADD;
+    case kBlendShade: return SDL_BLENDMODE_MOD;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+void UpdateOutputSize() {
+  Graphics& g = G();
+  if (g.renderer == nullptr || SDL_GetRendererOutputSize(g.renderer, &g.out_w, &g.out_h) != 0) {
+    g.out_w = g.mode.width;
+    g.out_h = g.mode.height;
+  }
+}
+
+void ApplyClip() {
+  Graphics& g = G();
+  if (g.renderer == nullptr) return;
+  const DrawSettings& s = g.s;
+  if (s.viewport_w <= 0 || s.viewport_h <= 0) {
+    SDL_RenderSetClipRect(g.renderer, nullptr);
+    return;
+  }
+  const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
+  SDL_Rect r{static_cast<int>(std::lround(s.viewport_x * psx)),
+             static_cast<int>(std::lround(s.viewport_y * psy)),
+             static_cast<int>(std::lround(s.viewport_w * psx)),
+             static_cast<int>(std::lround(s.viewport_h * psy))};
+  SDL_RenderSetClipRect(g.renderer, &r);
+}
+
+// A point of the current drawing transform, from local coordinates (relative
+// to the drawing position, after the handle) to pixels.
+struct Transform {
+  float ix, iy, jx, jy, tx, ty;
+  SDL_FPoint Apply(float px, float py) const {
+    return {px * ix + py * iy + tx, px * jx + py * jy + ty};
+  }
+};
+
+Transform CurrentTransform(float x, float y) {
+  const DrawSettings& s = G().s;
+  const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
+  const float rad = s.rotation * kPi / 180.0f;
+  const float c = std::cos(rad), sn = std::sin(rad);
+  Transform t;
+  t.ix = c * s.scale_x * psx;
+  t.iy = -sn * s.scale_y * psx;
+  t.jx = sn * s.scale_x * psy;
+  t.jy = c * s.scale_y * psy;
+  t.tx = (x + s.origin_x) * psx;
+  t.ty = (y + s.origin_y) * psy;
+  return t;
+}
+
+void FillQuad(const SDL_FPoint p[4]) {
+  Graphics& g = G();
+  const DrawSettings& s = g.s;
+  const SDL_Color col{ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f)};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], col, SDL_FPoint{0, 0}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
+  SDL_RenderGeometry(g.renderer, nullptr, v, 4, idx, 6);
+}
+
+// Draws (sx, sy, sw, sh) of a texture as a w × h box whose local corner is
+// (-hx, -hy) relative to (x, y), with the current settings.
+void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx, float hy,
+                     float sx, float sy, float sw, float sh) {
+  Graphics& g = G();
+  if (g.renderer == nullptr) return;
+  SDL_Texture* tex = image.Texture();
+  if (tex == nullptr) return;
+  const DrawSettings& s = g.s;
+  SDL_SetTextureColorMod(tex, ToByte(s.r), ToByte(s.g), ToByte(s.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(s.alpha * 255.0f));
+  SDL_SetTextureBlendMode(tex, ToSdlBlend(s.blend));
+  const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
+  const float ex = s.scale_x * psx, ey = s.scale_y * psy;
+  const float ax = std::fabs(ex), ay = std::fabs(ey);
+  const float px = (x + s.origin_x) * psx, py = (y + s.origin_y) * psy;
+  // With a negative scale the picture is mirrored about the handle.
+  const float left = ex >= 0 ? hx : w - hx;
+  const float top = ey >= 0 ? hy : h - hy;
+  const SDL_FRect dst{px - left * ax, py - top * ay, w * ax, h * ay};
+  const SDL_FPoint centre{left * ax, top * ay};
+  const SDL_Rect src{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw),
+                     static_cast<int>(sh)};
+  int flip = SDL_FLIP_NONE;
+  if (ex < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (ey < 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_RenderCopyExF(g.renderer, tex, &src, &dst, s.rotation, &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace
+
+Image::Data::~Data() {
+  if (texture != nullptr && generation == G().generation && G().renderer != nullptr) {
+    SDL_DestroyTexture(texture);
+  }
+}
+
+std::shared_ptr<Image> Image::FromPixmap(Pixmap pixels, int frame_w, int frame_h, int count,
+                                         int flags) {
+  if (pixels.Empty()) return nullptr;
+  std::shared_ptr<Image> img(new Image());
+  img->frame_w_ = frame_w > 0 ? std::min(frame_w, pixels.Width()) : pixels.Width();
+  img->frame_h_ = frame_h > 0 ? std::min(frame_h, pixels.Height()) : pixels.Height();
+  img->per_row_ = std::max(1, pixels.Width() / img->frame_w_);
+  const int capacity = img->per_row_ * std::max(1, pixels.Height() / img->frame_h_);
+  img->count_ = std::clamp(count, 1, capacity);
+  img->flags_ = flags;
+  img->data_ = std::make_shared<Data>();
+  img->data_->pixels = std::move(pixels);
+  if (flags & kImageMidHandle) img->MidHandle();
+  return img;
+}
+
+std::shared_ptr<Image> Image::Load(const std::string& path, int flags) {
+  auto pixels = Pixmap::LoadPng(path, (flags & kImageMasked) != 0);
+  if (!pixels) return nullptr;
+  return FromPixmap(std::move(*pixels), 0, 0, 1, flags);
+}
+
+std::shared_ptr<Image> Image::LoadFrames(const std::string& path, int frame_w, int frame_h,
+                                         int first, int count, int flags) {
+  auto pixels = Pixmap::LoadPng(path, (flags & kImageMasked) != 0);
+  if (!pixels || frame_w <= 0 || frame_h <= 0) return nullptr;
+  const int per_row = std::max(1, pixels->Width() / frame_w);
+  const int available = per_row * (pixels->Height() / frame_h);
+  if (first < 0 || count <= 0 || first + count > available) return nullptr;
+  if (first == 0) return FromPixmap(std::move(*pixels), frame_w, frame_h, count, flags);
+  // Re-lay the wanted frames in a strip of their own.
+  Pixmap strip(frame_w * count, frame_h);
+  for (int i = 0; i < count; ++i) {
+    const int f = first + i;
+    strip.Blit(pixels->Crop((f % per_row) * frame_w, (f / per_row) * frame_h, frame_w, frame_h),
+               i * frame_w, 0);
+  }
+  return FromPixmap(std::move(strip), frame_w, frame_h, count, flags);
+}
+
+std::shared_ptr<Image> Image::Share() const {
+  std::shared_ptr<Image> img(new Image(*this));
+  return img;
+}
+
+const Pixmap& Image::Pixels() const { return data_->pixels; }
+
+Pixmap Image::FramePixels(int frame) const {
+  int sx = 0, sy = 0;
+  if (!FrameSource(frame, sx, sy)) return {};
+  return data_->pixels.Crop(sx, sy, frame_w_, frame_h_);
+}
+
+void Image::SetPixels(Pixmap pixels) {
+  auto fresh = std::make_shared<Data>();
+  fresh->pixels = std::move(pixels);
+  data_ = std::move(fresh);
+}
+
+bool Image::FrameSource(int frame, int& sx, int& sy) const {
+  if (frame < 0 || frame >= count_) return false;
+  sx = (frame % per_row_) * frame_w_;
+  sy = (frame / per_row_) * frame_h_;
+  return true;
+}
+
+SDL_Texture* Image::Texture() {
+  Graphics& g = G();
+  if (g.renderer == nullptr || !data_ || data_->pixels.Empty()) return nullptr;
+  Data& d = *data_;
+  if (d.texture != nullptr && d.generation == g.generation) return d.texture;
+  d.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                d.pixels.Width(), d.pixels.Height());
+  d.generation = g.generation;
+  if (d.texture == nullptr) return nullptr;
+  SDL_UpdateTexture(d.texture, nullptr, d.pixels.Data().data(), d.pixels.Width() * 4);
+  SDL_SetTextureScaleMode(d.texture,
+                          (flags_ & kImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return d.texture;
+}
+
+namespace gfx {
+
+bool InitVideo(std::string* error) {
+  Graphics& g = G();
+  if (g.video_ready) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    return false;
+  }
+  g.video_ready = true;
+  return true;
+}
+
+bool Open(const GraphicsMode& mode, std::string* error) {
+  Graphics& g = G();
+  if (!InitVideo(error)) return false;
+  const bool reopen = g.window != nullptr && g.renderer != nullptr &&
+                      g.mode.renderer == mode.renderer && g.mode.vsync == mode.vsync;
+  if (reopen) {
+    // Same window and renderer in a new mode: every texture stays valid.
+    if (mode.fullscreen) {
+      SDL_SetWindowFullscreen(g.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(g.window, 0);
+      SDL_SetWindowSize(g.window, mode.width, mode.height);
+      SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    g.mode = mode;
+    UpdateOutputSize();
+    ApplyClip();
+    return true;
+  }
+  Close();
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (mode.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  g.window = SDL_CreateWindow(mode.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              mode.width, mode.height, flags);
+  if (g.window == nullptr) {
+    if (error != nullptr) *error = SDL_GetError();
+    return false;
+  }
+  Uint32 rflags = mode.renderer == RendererKind::Software ? SDL_RENDERER_SOFTWARE
+                                                           : SDL_RENDERER_ACCELERATED;
+  if (mode.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  g.renderer = SDL_CreateRenderer(g.window, -1, rflags);
+  if (g.renderer == nullptr) {
+    if (error != nullptr) *error = SDL_GetError();
+    SDL_DestroyWindow(g.window);
+    g.window = nullptr;
+    return false;
+  }
+  ++g.generation;
+  g.mode = mode;
+  UpdateOutputSize();
+  ApplyClip();
+  return true;
+}
+
+void Close() {
+  Graphics& g = G();
+  if (g.renderer != nullptr) {
+    SDL_DestroyRenderer(g.renderer);  // destroys every texture made with it
+    g.renderer = nullptr;
+    ++g.generation;
+  }
+  if (g.window != nullptr) {
+    SDL_DestroyWindow(g.window);
+    g.window = nullptr;
+  }
+  g.out_w = g.out_h = 0;
+}
+
+void ShutdownVideo() {
+  Close();
+  Graphics& g = G();
+  if (g.video_ready) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g.video_ready = false;
+  }
+}
+
+bool IsOpen() { return G().renderer != nullptr; }
+int Width() { return IsOpen() ? G().out_w : 0; }
+int Height() { return IsOpen() ? G().out_h : 0; }
+int WindowWidthPoints() {
+  int w = 0, h = 0;
+  if (G().window != nullptr) SDL_GetWindowSize(G().window, &w, &h);
+  return w;
+}
+
+int WindowHeightPoints() {
+  int w = 0, h = 0;
+  if (G().window != nullptr) SDL_GetWindowSize(G().window, &w, &h);
+  return h;
+}
+
+bool IsFullscreen() { return IsOpen() && G().mode.fullscreen; }
+
+std::string RendererName() {
+  SDL_RendererInfo info;
+  if (!IsOpen() || SDL_GetRendererInfo(G().renderer, &info) != 0) return "";
+  return info.name;
+}
+
+void SetWindowIcon(const Pixmap& icon) {
+  if (G().window == nullptr || icon.Empty()) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.Data().data()), icon.Width(), icon.Height(), 32,
+      icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) return;
+  SDL_SetWindowIcon(G().window, s);
+  SDL_FreeSurface(s);
+}
+
+void ShowSystemCursor(bool show) {
+  if (G().video_ready) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetProjection(int canvas_w, int canvas_h) {
+  G().canvas_w = std::max(0, canvas_w);
+  G().canvas_h = std::max(0, canvas_h);
+  ApplyClip();
+}
+
+float PixelScaleX() {
+  const Graphics& g = G();
+  return g.canvas_w > 0 && g.out_w > 0 ? static_cast<float>(g.out_w) / g.canvas_w : 1.0f;
+}
+
+float PixelScaleY() {
+  const Graphics& g = G();
+  return g.canvas_h > 0 && g.out_h > 0 ? static_cast<float>(g.out_h) / g.canvas_h : 1.0f;
+}
+
+const DrawSettings& Settings() { return G().s; }
+
+void RestoreSettings(const DrawSettings& s) {
+  G().s = s;
+  ApplyClip();
+}
+
+void SetColor(int r, int g, int b) {
+  G().s.r = r;
+  G().s.g = g;
+  G().s.b = b;
+}
+void SetAlpha(float a) { G().s.alpha = a; }
+void SetBlend(int mode) { G().s.blend = mode; }
+void SetScale(float sx, float sy) {
+  G().s.scale_x = sx;
+  G().s.scale_y = sy;
+}
+void SetRotation(float degrees) { G().s.rotation = degrees; }
+void SetOrigin(float x, float y) {
+  G().s.origin_x = x;
+  G().s.origin_y = y;
+}
+void SetHandle(float x, float y) {
+  G().s.handle_x = x;
+  G().s.handle_y = y;
+}
+void SetLineWidth(float w) { G().s.line_width = w; }
+void SetMaskColor(int r, int g, int b) {
+  G().s.mask_r = r;
+  G().s.mask_g = g;
+  G().s.mask_b = b;
+}
+void SetClsColor(int r, int g, int b) {
+  G().s.cls_r = r;
+  G().s.cls_g = g;
+  G().s.cls_b = b;
+}
+void SetViewport(int x, int y, int w, int h) {
+  G().s.viewport_x = x;
+  G().s.viewport_y = y;
+  G().s.viewport_w = w;
+  G().s.viewport_h = h;
+  ApplyClip();
+}
+void SetImageFont(std::shared_ptr<void> font) { G().s.image_font = std::move(font); }
+
+void DrawImage(Image& image, float x, float y, int frame) {
+  int sx = 0, sy = 0;
+  if (!IsOpen() || !image.FrameSource(frame, sx, sy)) return;
+  DrawTexturePart(image, x, y, image.Width(), image.Height(), image.HandleX(), image.HandleY(),
+                  sx, sy, image.Width(), image.Height());
+}
+
+void DrawImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                   float sh, int frame) {
+  int fx = 0, fy = 0;
+  if (!IsOpen() || !image.FrameSource(frame, fx, fy) || sw <= 0 || sh <= 0) return;
+  const DrawSettings& s = G().s;
+  // The source rectangle never reaches outside its frame.
+  const float x0 = std::clamp(sx, 0.0f, static_cast<float>(image.Width()));
+  const float y0 = std::clamp(sy, 0.0f, static_cast<float>(image.Height()));
+  const float x1 = std::clamp(sx + sw, 0.0f, static_cast<float>(image.Width()));
+  const float y1 = std::clamp(sy + sh, 0.0f, static_cast<float>(image.Height()));
+  if (x1 <= x0 || y1 <= y0) return;
+  DrawTexturePart(image, x, y, w * (x1 - x0) / sw, h * (y1 - y0) / sh, s.handle_x, s.handle_y,
+                  fx + x0, fy + y0, x1 - x0, y1 - y0);
+}
+
+void DrawRect(float x, float y, float w, float h) {
+  if (!IsOpen()) return;
+  const DrawSettings& s = G().s;
+  const Transform t = CurrentTransform(x, y);
+  const float x0 = -s.handle_x, y0 = -s.handle_y;
+  const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x0 + w, y0), t.Apply(x0 + w, y0 + h),
+                           t.Apply(x0, y0 + h)};
+  FillQuad(p);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2) {
+  if (!IsOpen()) return;
+  const DrawSettings& s = G().s;
+  const Transform t = CurrentTransform(0, 0);
+  SDL_FPoint a = t.Apply(x1 - s.handle_x, y1 - s.handle_y);
+  SDL_FPoint b = t.Apply(x2 - s.handle_x, y2 - s.handle_y);
+  // A quad as wide as the line width, in pixels.
+  float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0.0f) return;
+  const float half = std::max(1.0f, s.line_width * PixelScaleX()) / 2.0f;
+  const float nx = -dy / len * half, ny = dx / len * half;
+  const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
+                           {a.x - nx, a.y - ny}};
+  FillQuad(p);
+}
+
+void DrawOval(float x, float y, float w, float h) {
+  if (!IsOpen()) return;
+  Graphics& g = G();
+  const DrawSettings& s = g.s;
+  const Transform t = CurrentTransform(x, y);
+  constexpr int kSegments = 48;
+  const SDL_Color col{ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f)};
+  SDL_Vertex v[kSegments + 1];
+  int idx[kSegments * 3];
+  const float cx = w / 2 - s.handle_x, cy = h / 2 - s.handle_y;
+  v[0] = SDL_Vertex{t.Apply(cx, cy), col, {0, 0}};
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = 2 * kPi * i / kSegments;
+    v[i + 1] = SDL_Vertex{t.Apply(cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2), col, {0, 0}};
+    idx[i * 3] = 0;
+    idx[i * 3 + 1] = i + 1;
+    idx[i * 3 + 2] = (i + 1) % kSegments + 1;
+  }
+  SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
+  SDL_RenderGeometry(g.renderer, nullptr, v, kSegments + 1, idx, kSegments * 3);
+}
+
+void Cls() {
+  Graphics& g = G();
+  if (!IsOpen()) return;
+  SDL_SetRenderDrawColor(g.renderer, ToByte(g.s.cls_r), ToByte(g.s.cls_g), ToByte(g.s.cls_b), 255);
+  SDL_RenderClear(g.renderer);
+}
+
+void Flip() {
+  if (IsOpen()) SDL_RenderPresent(G().renderer);
+  input::Pump();
+}
+
+Pixmap GrabPixels(int x, int y, int w, int h) {
+  Graphics& g = G();
+  if (!IsOpen()) return {};
+  const int x0 = std::clamp(x, 0, g.out_w), y0 = std::clamp(y, 0, g.out_h);
+  const int x1 = std::clamp(x + w, 0, g.out_w), y1 = std::clamp(y + h, 0, g.out_h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  Pixmap out(x1 - x0, y1 - y0);
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (SDL_RenderReadPixels(g.renderer, &r, SDL_PIXELFORMAT_RGBA32, out.Data().data(),
+                           out.Width() * 4) != 0) {
+    return {};
+  }
+  return out;
+}
+
+ImagePtr GrabImage(int x, int y, int w, int h, int flags) {
+  return Image::FromPixmap(GrabPixels(x, y, w, h), 0, 0, 1, flags);
+}
+
+unsigned TextureGeneration() { return G().generation; }
+
+}  // namespace gfx
+
+std::vector<MonitorRect> ListMonitors() {
+  std::vector<MonitorRect> out;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+int DesktopRefreshRate() {
+  SDL_DisplayMode m;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &m) != 0 ||
+      m.refresh_rate <= 0) {
+    return 60;
+  }
+  return m.refresh_rate;
+}
+
+int DesktopDepth() {
+  SDL_DisplayMode m;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &m) != 0) return 32;
+  const int bits = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+  return bits > 0 ? bits : 32;
+}
+
+}  // namespace platform
