@@ -1,0 +1,42 @@
+// Which profile is current: the rules at the start of the main menu, for a new
+// player, for choosing a player and after deleting the current player.
+#pragma once
+
+#include <string>
+
+// The default player's name, the same in every language.
+inline constexpr const char* kNewPlayerName = "New Player";
+
+// Run each time the main menu starts. On its first run the settings record is
+// created and read from "start.ini", and its language made current. The
+// profile list is created if missing, a fresh current profile is made and
+// bound to the active player's file and loaded; when the active player has no
+// readable file, "New Player" becomes the active player (created as a new
+// file with a random stock when it does not exist yet).
+// Returns true when no interface language has been chosen yet, i.e. the
+// language window should open.
+bool LoadSettingsAndActiveProfile();
+
+// A new player named `name` becomes current and active, saved under a file
+// number one above the highest in the folder. False, with nothing changed,
+// when the name is empty or already taken (letter case counts).
+bool CreateProfileForName(const std::string& name);
+
+// The existing player `name` is loaded into the current profile (in place)
+// and becomes the active player. False, with nothing changed, when no
+// readable profile has that name.
+bool ChoosePlayer(const std::string& name);
+
+// Deletes the current profile's file; "New Player" (created if needed)
+// becomes the current and active player and the settings are saved.
+void DeleteCurrentProfile();
+
+// The end of the main loop: the current profile is written to its file.
+bool SaveCurrentProfile();
+
+// The menu's Quit button: the settings, then the current profile.
+bool SaveSettingsAndProfile();
+
+// Drops the settings record and the profile list and gives CurrentProfile
+// its defaults again (tests).
+void ResetProfileState();

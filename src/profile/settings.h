@@ -1,0 +1,44 @@
+// The settings file "start.ini" in the data folder: the active player's name
+// and the interface language.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class T_INI;
+using IniPtr = std::shared_ptr<T_INI>;
+
+// The one settings record; empty until the main menu first starts.
+extern IniPtr CurrentIni;
+
+class T_INI {
+ public:
+  std::string IniName = "start";
+  std::string ActivePlayerName;
+  std::string Language;  // locale code; "" = not chosen yet
+
+  // A new record with the defaults, made CurrentIni.
+  static IniPtr createme();
+
+  // Reads the two strings of the settings file. Without a readable file,
+  // ActivePlayerName := the locale text of "NewPlayer" and Language keeps its
+  // value; nothing is written. True when the file was read.
+  bool Read_ini();
+  // Writes the file safely (temporary file, flush, rename); a failure leaves
+  // the old file and goes to the debug log. True when written.
+  bool Save_ini();
+  std::string FilePath() const;
+};
+
+// How the profile code reaches the locale catalogue: the text of a key in the
+// current language, and switching the current language. The locale module
+// (or start-up) connects them; unset, the texts are the English ones and a
+// language switch does nothing.
+struct ProfileLocaleLink {
+  std::function<std::string(const std::string& key)> getText;
+  std::function<void(const std::string& code)> setLanguage;
+};
+void SetProfileLocaleLink(ProfileLocaleLink link);
+std::string ProfileLocaleText(const std::string& key);
+void ProfileSetLanguage(const std::string& code);
