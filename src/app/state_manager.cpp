@@ -9,8 +9,6 @@ std::shared_ptr<T_StateManager> StateManager;
 
 namespace {
 std::shared_ptr<T_FixedStepAndTween> state_clock;
-// The state manager every state reaches through ChangeState.
-std::shared_ptr<T_StateManager> bound_manager;
 std::shared_ptr<T_Global_Objects> current_globals;
 std::shared_ptr<T_state_interface> current_interface;
 }  // namespace
@@ -20,7 +18,7 @@ std::shared_ptr<T_FixedStepAndTween> StateManagerClock() { return state_clock; }
 // ---- T_GameState -----------------------------------------------------------
 
 void T_GameState::ChangeState(const std::shared_ptr<T_GameState>& s) {
-  if (bound_manager) bound_manager->ChangeState(s);
+  if (StateManager) StateManager->ChangeState(s);
 }
 
 void T_GameState::UpdateTweenProperties(T_Objeto& obj) {
@@ -31,8 +29,6 @@ void T_GameState::UpdateTweenProperties(T_Objeto& obj) {
   obj.Escala = fs.GetNewTweenNumber(obj.Escala, obj.OldEscala);
   obj.Angulo = fs.GetNewTweenNumber(obj.Angulo, obj.OldAngulo);
 }
-
-void T_GameState::BindStateManager() { bound_manager = StateManager; }
 
 void T_GameState::UpdateObjects() {
   ObjectList.ForEach([](const ObjetoPtr& o) {
@@ -136,7 +132,6 @@ void ResetFrameGlobals() {
   TimerList.Clear();
   if (StateManager) StateManager->Stack.clear();
   StateManager.reset();
-  bound_manager.reset();
   current_globals.reset();
   current_interface.reset();
   state_clock.reset();

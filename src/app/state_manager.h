@@ -33,9 +33,6 @@ class T_GameState {
   virtual void Restart_State() {}
 
  protected:
-  // Every state's creation function stores the state manager here first.
-  static void BindStateManager();
-
   // The per-step walk shared by every state: StoreOldProperties then
   // Update_Me on every object of ObjectList.
   static void UpdateObjects();

@@ -10,7 +10,15 @@ scene=$(sed -n 's/^# *scene: *//p' "$script" | head -n 1)
 args=(--headless --script "$script" --shots "$out/shots" --data "$out/data")
 [ -n "$scene" ] && args+=(--scene "$scene")
 "$brolm" "${args[@]}"
+absent=$(sed -n 's/^# *absent: *//p' "$script")
+for name in $absent; do
+  if [ -e "$out/shots/$name.png" ]; then
+    echo "screenshot $name.png should not have been taken" >&2
+    exit 1
+  fi
+done
 for name in $(sed -n 's/^ *shot  *\([^ ]*\).*/\1/p' "$script"); do
+  case " $absent " in *" $name "*) continue ;; esac
   if [ ! -s "$out/shots/$name.png" ]; then
     echo "missing screenshot $name.png" >&2
     exit 1
