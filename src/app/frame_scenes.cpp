@@ -83,4 +83,11 @@ GameStatePtr CreateSpritesScene() {
 void RegisterFrameScenes() {
   RegisterScene("sprites", "tint, rotation, mirroring, alpha and additive light",
                 CreateSpritesScene);
+  // What a broken install looks like: a picture that is not there.
+  RegisterScene("missing-picture", "loads a picture that does not exist", [] {
+    BeginScene();
+    auto o = std::make_shared<T_Objeto>();
+    o->SpriteLoad("no-such-picture.png");
+    return std::make_shared<T_GameState_Scene>();
+  });
 }

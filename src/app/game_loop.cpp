@@ -64,7 +64,7 @@ int RunGame(const RunOptions& options) {
     script.emplace(std::move(parsed.commands), options.shots_dir);
     platform::UseVirtualClock(0);
   }
-  if (!options.scene.empty() && !CreateScene(options.scene)) {
+  if (!options.scene.empty() && !HasScene(options.scene)) {
     std::fprintf(stderr, "brolm: no scene named '%s' (see --list-scenes)\n",
                  options.scene.c_str());
     return 2;

@@ -20,6 +20,8 @@ void RegisterScene(const std::string& name, const std::string& description, Scen
   Scenes()[name] = Scene{description, std::move(factory)};
 }
 
+bool HasScene(const std::string& name) { return Scenes().count(name) != 0; }
+
 GameStatePtr CreateScene(const std::string& name) {
   const auto it = Scenes().find(name);
   if (it == Scenes().end()) return nullptr;

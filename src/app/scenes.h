@@ -14,6 +14,7 @@
 using SceneFactory = std::function<GameStatePtr()>;
 
 void RegisterScene(const std::string& name, const std::string& description, SceneFactory factory);
+bool HasScene(const std::string& name);
 // nullptr when no scene has that name.
 GameStatePtr CreateScene(const std::string& name);
 // "name: description" lines, sorted.

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The game's start-up failures end with a clear message and a non-zero
+# status, never a crash: no display, a broken install, a bad script.
+# Usage: check-failures.sh BROLM OUTDIR
+set -uo pipefail
+brolm=$1 out=$2
+rm -rf "$out" && mkdir -p "$out"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# No display at all (an X11 driver with no X server).
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$brolm" --data "$out/d1" --frames 1 \
+  >"$out/nodisplay.out" 2>"$out/nodisplay.err"
+status=$?
+[ $status -ne 0 ] && [ $status -lt 128 ] || fail "no display: status $status"
+grep -q "no display" "$out/nodisplay.err" || fail "no display: message missing"
+
+# A picture the game needs is missing: the message names the file.
+mkdir -p "$out/emptygame"
+printf 'wait 100\n' >"$out/s.script"
+BROLM_GAME_DIR="$out/emptygame" "$brolm" --headless --scene missing-picture \
+  --script "$out/s.script" --data "$out/d2" >"$out/pic.out" 2>"$out/pic.err"
+status=$?
+[ $status -ne 0 ] && [ $status -lt 128 ] || fail "missing picture: status $status"
+grep -q "emptygame/no-such-picture.png" "$out/pic.err" || fail "missing picture: file not named"
+
+# A bad script line is reported with its number.
+printf 'wait 10\nfly 1 2\n' >"$out/bad.script"
+"$brolm" --headless --script "$out/bad.script" --data "$out/d3" >"$out/bad.out" 2>"$out/bad.err"
+[ $? -eq 2 ] || fail "bad script: status"
+grep -q "line 2" "$out/bad.err" || fail "bad script: line number missing"
+
+# A data folder that cannot be created: the game still runs.
+touch "$out/file"
+printf 'wait 100\n' >"$out/ok.script"
+"$brolm" --headless --script "$out/ok.script" --data "$out/file/sub" >"$out/ro.out" 2>"$out/ro.err"
+[ $? -eq 0 ] || fail "unwritable data folder stopped the game"
+grep -q "Unable to save DebugLog" "$out/ro.err" || fail "unwritable data folder not reported"
+echo "failures handled"
