@@ -256,6 +256,10 @@ void T_profile::FromFileBytes(std::span<const std::uint8_t> bytes) {
   byte_Max_Personas = std::clamp<std::uint8_t>(byte_Max_Personas, 3, kMaxPersonasLimit);
   byte_Max_Piezas = std::clamp<std::uint8_t>(byte_Max_Piezas, 3, kMaxPiezasLimit);
   byte_Max_Envidia = std::min(byte_Max_Envidia, kMaxEnvidiaLimit);
+  // The last set-up was chosen within the maxima; a new profile stores 0.
+  int_Last_Personas = std::clamp<int>(int_Last_Personas, 0, byte_Max_Personas);
+  int_Last_Piezas = std::clamp<int>(int_Last_Piezas, 0, byte_Max_Piezas);
+  int_Last_Envidia = std::clamp<int>(int_Last_Envidia, 0, byte_Max_Envidia);
 }
 
 ProfileFileHead ReadProfileHead(std::span<const std::uint8_t> bytes) {

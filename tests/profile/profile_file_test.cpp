@@ -247,7 +247,11 @@ TEST(ProfileFile, OutOfRangeValuesAreKeptPlayable) {
   auto b = DistinctProfileBytes();
   const std::size_t cup = 7 + 12 + 1 + 36 + 12;  // item 8
   b[cup] = 9;
-  const std::size_t maxima = cup + 1 + 8 + 1 + 92 + 5 + 12;  // item 15
+  const std::size_t last = cup + 1 + 8 + 1 + 92 + 5;  // item 14
+  PutI32At(b, last, 1000);
+  PutI32At(b, last + 4, -7);
+  PutI32At(b, last + 8, 3);
+  const std::size_t maxima = last + 12;  // item 15
   b[maxima] = 200;
   b[maxima + 1] = 0;
   b[maxima + 2] = 99;
@@ -261,6 +265,9 @@ TEST(ProfileFile, OutOfRangeValuesAreKeptPlayable) {
   EXPECT_EQ(p.byte_Max_Personas, 5);
   EXPECT_EQ(p.byte_Max_Piezas, 3);
   EXPECT_EQ(p.byte_Max_Envidia, 4);
+  EXPECT_EQ(p.int_Last_Personas, 5);
+  EXPECT_EQ(p.int_Last_Piezas, 0);
+  EXPECT_EQ(p.int_Last_Envidia, 3);
   EXPECT_EQ(p.flt_LastFace_X, 0.0f);
   EXPECT_EQ(p.flt_lastFace_y, 0.0f);
 }
@@ -357,6 +364,9 @@ TEST_F(ProfileFileOnDisk, TruncatedAndMutatedFilesLoadSafely) {
     EXPECT_GE(p.byte_Max_Piezas, 3);
     EXPECT_LE(p.byte_Max_Piezas, 12);
     EXPECT_LE(p.byte_Max_Envidia, 4);
+    EXPECT_TRUE(p.int_Last_Personas >= 0 && p.int_Last_Personas <= p.byte_Max_Personas);
+    EXPECT_TRUE(p.int_Last_Piezas >= 0 && p.int_Last_Piezas <= p.byte_Max_Piezas);
+    EXPECT_TRUE(p.int_Last_Envidia >= 0 && p.int_Last_Envidia <= p.byte_Max_Envidia);
     EXPECT_TRUE(std::isfinite(p.flt_LastFace_X) && std::isfinite(p.flt_lastFace_y));
     EXPECT_LE(p.Player_Name.size(), 2 * bytes.size());
     EXPECT_LE(p.Str_AchBack.size(), 2 * bytes.size());

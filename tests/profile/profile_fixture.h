@@ -83,3 +83,7 @@ inline void PutStr(std::vector<std::uint8_t>& b, const std::string& latin1) {
   PutI32(b, static_cast<std::int32_t>(latin1.size()));
   b.insert(b.end(), latin1.begin(), latin1.end());
 }
+inline void PutI32At(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
