@@ -17,6 +17,10 @@ namespace {
 long g_allocations = 0;  // the benchmark runs on one thread
 }  // namespace
 
+// Counting replacements of the global allocation functions. They pair malloc
+// with free on purpose, which GCC cannot see across the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
