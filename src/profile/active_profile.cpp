@@ -73,11 +73,10 @@ void FallBackToNewPlayer() {
 }  // namespace
 
 bool LoadSettingsAndActiveProfile() {
-  if (!CurrentIni) {
-    Settings();
-    ProfileSetLanguage(CurrentIni->Language);
-  }
-  T_INI& ini = *CurrentIni;
+  // The file is read once per run; later starts of the menu keep what is in
+  // memory (a language picked without saving stays picked).
+  T_INI& ini = Settings();
+  ProfileSetLanguage(ini.Language);
   Profiles();
   T_profile::createme();
   if (!LoadByName(*CurrentProfile, ini.ActivePlayerName)) {

@@ -8,7 +8,7 @@
 inline constexpr const char* kNewPlayerName = "New Player";
 
 // Run each time the main menu starts. On its first run the settings record is
-// created and read from "start.ini", and its language made current. The
+// created and read from "start.ini"; each run makes its language current. The
 // profile list is created if missing, a fresh current profile is made and
 // bound to the active player's file and loaded; when the active player has no
 // readable file, "New Player" becomes the active player (created as a new

@@ -138,8 +138,12 @@ TEST_F(ActiveProfile, FirstStartInAnEmptyFolderMakesNewPlayerAsFileOne) {
   }
   // What is in memory is what is on disk (the id read back is 39 NULs longer).
   EXPECT_EQ(ReadBytes(DataFolder + "1.prf").size(), CurrentProfile->ToFileBytes().size() - 39);
-  // A second start of the menu loads the same player and makes no new file.
-  EXPECT_TRUE(LoadSettingsAndActiveProfile());
+  // The language window closed without a choice: English in memory only.
+  CurrentIni->Language = "en";
+  // A second start of the menu keeps that, loads the same player and makes
+  // no new file.
+  EXPECT_FALSE(LoadSettingsAndActiveProfile());
+  EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("New Player", ""));
   EXPECT_EQ(CurrentProfile->MyFile_name, "1");
   EXPECT_EQ(platform::ListFolder(DataFolder)->size(),
             3u + Exists("DebugLog.txt"));  // 1.prf, start.ini, the mosaic
