@@ -62,7 +62,7 @@ bool LoadByName(T_profile& p, const std::string& name) {
 // it does not exist, and saves the settings.
 void FallBackToNewPlayer() {
   T_INI& ini = Settings();
-  if (!Profiles().PlayerExists(kNewPlayerName) || !LoadByName(*CurrentProfile, kNewPlayerName)) {
+  if (!LoadByName(*CurrentProfile, kNewPlayerName)) {
     CreateAndSaveNewProfile(kNewPlayerName);
     LoadByName(*CurrentProfile, kNewPlayerName);
   }
@@ -83,13 +83,17 @@ bool LoadSettingsAndActiveProfile() {
     // No readable file for the active player (first start, a deleted or
     // damaged file): "New Player" takes over. An existing "New Player" is
     // reused rather than made a second time.
-    T_profile::createme();
     FallBackToNewPlayer();
   }
   return ini.Language.empty();
 }
 
-bool CreateProfileForName(const std::string& name) {
+bool CreateProfileForName(const std::string& typed) {
+  // The files keep one byte per character; the name is compared and kept as
+  // it will read back, so a typed "Łukasz" cannot sit beside an existing "Aukasz".
+  const std::string bytes = EncodeLowBytes(typed);
+  const std::string name =
+      DecodeLowBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   if (name.empty() || Profiles().PlayerExists(name)) return false;
   T_INI& ini = Settings();
   ini.ActivePlayerName = name;

@@ -205,9 +205,13 @@ TEST_F(ActiveProfile, NamesAreCaseSensitiveAndMustBeNewAndNotEmpty) {
   EXPECT_FALSE(CreateProfileForName("Bob"));
   EXPECT_FALSE(CreateProfileForName("New Player"));
   EXPECT_FALSE(CreateProfileForName(""));
+  // Stored by low bytes, "\xC5\x81ukasz" would read back as "Aukasz".
+  ASSERT_TRUE(CreateProfileForName("Aukasz"));
+  EXPECT_FALSE(CreateProfileForName("\xC5\x81ukasz"));
+  ASSERT_TRUE(ChoosePlayer("Bob"));
   EXPECT_EQ(CurrentProfile->Player_Name, "Bob");
   CurrentProfilesList->Read_ProfileNames();
-  EXPECT_EQ(CurrentProfilesList->List_Profile_Name.size(), 3u);
+  EXPECT_EQ(CurrentProfilesList->List_Profile_Name.size(), 4u);
   ASSERT_TRUE(ChoosePlayer("bob"));
   EXPECT_EQ(CurrentProfile->Player_Name, "bob");
   EXPECT_EQ(CurrentProfile->MyFile_name, "2");
