@@ -427,6 +427,12 @@ void SetVolume(const StreamPtr& s, float volume) {
   if (!s->stopped && IsCurrentStream(*s)) Mix_VolumeMusic(ToMixVolume(s->volume, MIX_MAX_VOLUME));
 }
 
+int StreamLengthMs(const StreamPtr& s) {
+  if (!s || s->music == nullptr || s->device != L().device || !L().mixer_open) return 0;
+  const double seconds = Mix_MusicDuration(s->music);
+  return seconds > 0 ? static_cast<int>(seconds * 1000.0) : 0;
+}
+
 bool IsPlaying(const StreamPtr& s) {
   if (!s || !s->started || s->stopped) return false;
   return IsCurrentStream(*s) && Mix_PlayingMusic() != 0;

@@ -102,6 +102,8 @@ void Play(const StreamPtr& s);
 void Pause(const StreamPtr& s);
 void Stop(const StreamPtr& s);
 void SetVolume(const StreamPtr& s, float volume);
+// Length of the whole track in milliseconds (0 when unknown or silent).
+int StreamLengthMs(const StreamPtr& s);
 // True from Play until the track ends (when not looping), is stopped, or
 // another stream takes over; a paused stream counts as playing.
 bool IsPlaying(const StreamPtr& s);

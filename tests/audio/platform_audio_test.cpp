@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound.h"
 #include "audio_fixture.h"
 
 namespace audio = platform::audio;
@@ -39,12 +40,19 @@ TEST(AudioDevice, UnusableDriverFallsBackToMutedMixer) {
   EXPECT_EQ(audio::State(), audio::DeviceState::kClosed);
 }
 
-TEST_F(DummyAudio, GeneratedEffectsLoadAsShortSounds) {
-  for (const char* name : {"Boton.ogg", "Contador.ogg", "Coinc-Niv7.ogg", "Enojo.ogg"}) {
-    auto sample = audio::LoadSample(GameDir() + name);
-    ASSERT_TRUE(sample) << name;
-    EXPECT_GT(audio::SampleLengthMs(sample), 50) << name;
-    EXPECT_LT(audio::SampleLengthMs(sample), 1000) << name;
+// The generated sounds keep to their brief: effects are short (under a
+// second), tracks last at least a minute.
+TEST_F(DummyAudio, GeneratedEffectsAreShortAndTracksLastAMinute) {
+  for (const auto& effect : kSoundEffects) {
+    auto sample = audio::LoadSample(GameDir() + effect.file);
+    ASSERT_TRUE(sample) << effect.file;
+    EXPECT_GT(audio::SampleLengthMs(sample), 50) << effect.file;
+    EXPECT_LT(audio::SampleLengthMs(sample), 1000) << effect.file;
+  }
+  for (const char* track : kMusicTracks) {
+    auto stream = audio::OpenStream(GameDir() + track, false);
+    ASSERT_TRUE(stream) << track;
+    EXPECT_GE(audio::StreamLengthMs(stream), 60000) << track;
   }
 }
 
