@@ -39,3 +39,6 @@ endforeach()
 
 add_custom_target(sounds DEPENDS ${_sound_outputs})
 add_dependencies(game_assets sounds)
+
+# `brolm --scene sounds` plays every effect in turn over the menu music.
+brolm_scenes(RegisterSoundScenes)

@@ -152,7 +152,7 @@ void SoundStartUp() {
   const std::string driver = audio::CurrentDriver();
   T_DebugLog::NewPrint("Sound Diver: " + (driver.empty() ? std::string("none") : driver));
   if (state == audio::DeviceState::kMuted || state == audio::DeviceState::kSilent) {
-    T_DebugLog::NewPrint("No sound device: the game runs muted (" + note + ")");
+    T_DebugLog::NewPrint("Sound: " + note);
   }
   T_DebugLog::NewPrint("Sound Drivers available:");
   for (int n = 0; n <= 9; ++n) {

@@ -193,8 +193,9 @@ DeviceState Open(std::string* note) {
     const char* driver = SDL_GetCurrentAudioDriver();
     const std::string name = driver != nullptr ? driver : "";
     l.state = name == "dummy" ? DeviceState::kMuted : DeviceState::kSound;
-    account = "audio device open with driver " + name;
-    if (l.state == DeviceState::kMuted) account += " (silent: the game runs muted)";
+    account = l.state == DeviceState::kMuted
+                  ? "the dummy audio driver plays nothing: the game runs muted"
+                  : "audio device open with driver " + name;
   } else {
     account = "no sound device (" + why + "): the game runs muted";
     std::string why_dummy;
