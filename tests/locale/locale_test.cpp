@@ -1,0 +1,247 @@
+// The locale catalogue: the locale file, lookups with their fallbacks, and the
+// shipped texts.
+#include "locale/locale.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/files.h"
+#include "text/bmfont.h"
+
+namespace {
+
+// UTF-8 text as UTF-16 big-endian with a byte-order mark, like the game's file.
+std::vector<std::uint8_t> Utf16Be(const std::string& utf8) {
+  std::vector<std::uint8_t> out = {0xFE, 0xFF};
+  for (char32_t c : TBMFont::Decode(utf8)) {
+    out.push_back(static_cast<std::uint8_t>(c >> 8));
+    out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+  }
+  return out;
+}
+
+const char* kSample = R"(<?xml version="1.0" encoding="UTF-16"?>
+<locale default="es">
+  <tag name="Hello">
+    <trans lang="en">Hello&#33;</trans>
+    <trans lang="es">&#161;Hola!</trans>
+  </tag>
+  <tag name="OnlyEnglish">
+    <trans lang="en" value="12">Just English</trans>
+  </tag>
+  <tag name="OnlySpanish">
+    <trans lang="es" value="7">Sólo español</trans>
+  </tag>
+  <tag name="NoLang">
+    <trans>Sin idioma</trans>
+  </tag>
+  <note name="Ignored"><trans lang="en">no</trans></note>
+  <tag name="Hello">
+    <trans lang="en">Hi there</trans>
+    <other lang="en">ignored</other>
+  </tag>
+  <tag name="Odd">
+    <trans lang="en" value="abc">odd value</trans>
+  </tag>
+</locale>
+)";
+
+class LocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TLocale::Reset(); }
+  void TearDown() override { TLocale::Reset(); }
+  static bool LoadSample() { return TLocale::LoadFromMemory(Utf16Be(kSample)); }
+};
+
+TEST_F(LocaleTest, FileDefaultBecomesDefaultAndCurrentLanguage) {
+  EXPECT_EQ(GetDefaultLocale(), "en");
+  ASSERT_TRUE(LoadSample());
+  EXPECT_EQ(GetDefaultLocale(), "es");
+  EXPECT_EQ(GetCurrentLocale(), "es");
+  EXPECT_EQ(getText("Hello"), "\xC2\xA1Hola!");  // numeric references resolved
+  SetCurrentLocale("en");
+  EXPECT_EQ(getText("Hello"), "Hi there");  // a key defined twice keeps the last
+  EXPECT_EQ(getText("Hello", "es"), "\xC2\xA1Hola!");
+  EXPECT_EQ(getLocales(), (std::vector<std::string>{"en", "es"}));
+}
+
+TEST_F(LocaleTest, LookupsFallBackToTheDefaultLanguageThenShowTheKey) {
+  ASSERT_TRUE(LoadSample());
+  struct Case {
+    const char* key;
+    const char* lang;
+    std::string text;
+    int value;
+  };
+  const Case cases[] = {
+      {"Hello", "fr", "\xC2\xA1Hola!", 0},                     // unknown language: default
+      {"OnlySpanish", "en", "S\xC3\xB3lo espa\xC3\xB1ol", 7},  // missing translation: default
+      {"OnlyEnglish", "en", "Just English", 12},
+      {"OnlyEnglish", "fr", "@OnlyEnglish", 0},  // nor in the default language
+      {"OnlyEnglish", "es", "@OnlyEnglish", 0},
+      {"Missing", "", "@Missing", 0},
+      {"Missing", "en", "@Missing", 0},
+      {"Ignored", "en", "@Ignored", 0},  // elements of other names are ignored
+      {"Odd", "en", "odd value", 0},     // a value that is not a number counts as 0
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(getText(c.key, c.lang), c.text) << c.key << " " << c.lang;
+    EXPECT_EQ(getValue(c.key, c.lang), c.value) << c.key << " " << c.lang;
+  }
+}
+
+TEST_F(LocaleTest, TransWithoutLangGoesToTheDefaultInForce) {
+  ASSERT_TRUE(LoadSample());
+  EXPECT_EQ(getText("NoLang", "es"), "Sin idioma");
+  EXPECT_EQ(getText("NoLang", "en"), "Sin idioma");  // by fallback
+  EXPECT_TRUE(TLocale::HasText("NoLang", "es"));
+  EXPECT_FALSE(TLocale::HasText("NoLang", "en"));
+
+  // Without a default attribute the default stays as it was.
+  TLocale::Reset();
+  ASSERT_TRUE(TLocale::LoadFromMemory(
+      Utf16Be("<locale><tag name=\"K\"><trans>plain</trans></tag></locale>")));
+  EXPECT_EQ(GetDefaultLocale(), "en");
+  EXPECT_TRUE(TLocale::HasText("K", "en"));
+  EXPECT_EQ(getLocales(), (std::vector<std::string>{"en"}));
+}
+
+TEST_F(LocaleTest, AFileThatDoesNotParseChangesNothing) {
+  ASSERT_TRUE(LoadSample());
+  SetCurrentLocale("en");
+  const std::string broken[] = {
+      "",
+      "<locale default=\"fr\"><tag name=\"Hello\"><trans lang=\"en\">X</trans></tag>",
+      "<locale default=\"fr\"><tag name=\"Hello\"><trans "
+      "lang=\"en\">&#xD800;</trans></tag></locale>",
+      "not xml at all",
+  };
+  for (const auto& b : broken) {
+    EXPECT_FALSE(TLocale::LoadFromMemory(Utf16Be(b))) << b;
+    EXPECT_EQ(GetDefaultLocale(), "es");
+    EXPECT_EQ(GetCurrentLocale(), "en");
+    EXPECT_EQ(getText("Hello"), "Hi there");
+  }
+  // Bytes that are not text at all.
+  const std::vector<std::uint8_t> noise = {0xFE, 0xFF, 0x00, 0x3C, 0xD8, 0x00, 0x00};
+  EXPECT_FALSE(TLocale::LoadFromMemory(noise));
+  EXPECT_EQ(getText("Hello"), "Hi there");
+}
+
+TEST_F(LocaleTest, ExternalEntitiesAreNeverFetched) {
+  const std::string doc =
+      "<?xml version=\"1.0\"?><!DOCTYPE locale [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+      "<locale><tag name=\"K\"><trans lang=\"en\">a&x;b</trans></tag></locale>";
+  TLocale::LoadFromMemory(Utf16Be(doc));
+  EXPECT_EQ(getText("K", "en").find("root"), std::string::npos);
+}
+
+TEST_F(LocaleTest, LocaleFileOnDisk) {
+  const auto dir = std::filesystem::temp_directory_path() / "brolm_locale_test";
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "texts.xml").string();
+  const auto bytes = Utf16Be(kSample);
+  ASSERT_TRUE(platform::WriteFilePlain(path, bytes));
+  EXPECT_TRUE(LoadFromBLF(path));
+  EXPECT_EQ(getText("OnlyEnglish", "en"), "Just English");
+  EXPECT_FALSE(LoadFromBLF(std::string(TLocale::kEmbeddedPrefix) + "no_such_file.xml"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(LocaleTest, KnownLanguagesKeepTheirFirstValue) {
+  addLanguage("fr");
+  addLanguage("fr");
+  addText("K", "texte", "fr", "");
+  EXPECT_EQ(getLocales(), (std::vector<std::string>{"en", "fr"}));
+  EXPECT_EQ(TLocale::initLanguages(), (std::map<std::string, std::string>{{"en", "en"}}));
+}
+
+// The texts the game ships with.
+class ShippedLocaleTest : public LocaleTest {
+ protected:
+  void SetUp() override {
+    LocaleTest::SetUp();
+    platform::RegisterBuiltInFiles();
+    ASSERT_TRUE(LoadLocaleFile());
+  }
+};
+
+TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndEnglishIsComplete) {
+  EXPECT_EQ(GetDefaultLocale(), "es");
+  EXPECT_EQ(GetCurrentLocale(), "es");
+  EXPECT_EQ(getLocales(), (std::vector<std::string>{"en", "es"}));
+  EXPECT_EQ(getText("Close"), "Cerrar");
+  SetCurrentLocale("en");
+  EXPECT_EQ(getText("Close"), "Close");
+  // Texts that the game quotes in English.
+  EXPECT_EQ(getText("TimeBonus"), "Extra points");
+  EXPECT_EQ(getText("ActualCategory"), "Actual Category");
+  EXPECT_EQ(getText("Speedup"), "Speed x3");
+  EXPECT_EQ(getText("PenaltyPoints"), "Penalized happiness");
+  EXPECT_EQ(getText("OnLineHighScores"), "OnLine HighScores");
+  EXPECT_EQ(getText("NewPlayer"), "New Player");
+  SetCurrentLocale("es");
+  EXPECT_EQ(getText("Yes"), "S\xC3\xAD");
+}
+
+TEST_F(ShippedLocaleTest, EveryKeyHasEnglishAndSpanishThatTheFontsCanDraw) {
+  const auto keys = TLocale::Keys();
+  EXPECT_GE(keys.size(), 100u);
+  for (const auto& key : keys) {
+    for (const char* lang : {"en", "es"}) {
+      ASSERT_TRUE(TLocale::HasText(key, lang)) << key << " has no " << lang << " text";
+      const std::string text = getText(key, lang);
+      EXPECT_FALSE(text.empty()) << key << " " << lang;
+      int open = 0;
+      for (char32_t c : TBMFont::Decode(text)) {
+        EXPECT_TRUE(c == U'\n' || (c >= 32 && c < 127) || (c >= 160 && c < 256) || c == U'\u20AC' ||
+                    c == U'\u2026' || c == U'\u2019')
+            << key << " " << lang << " has a character the fonts lack: " << int(c);
+        if (c == U'<') ++open;
+        if (c == U'>') --open;
+        EXPECT_TRUE(open == 0 || open == 1) << key << " " << lang << ": unbalanced < >";
+      }
+      EXPECT_EQ(open, 0) << key << " " << lang << ": unclosed highlight";
+      // Windows wrap at spaces: no single word may fill a line.
+      std::istringstream words(text);
+      for (std::string w; words >> w;) EXPECT_LE(w.size(), 24u) << key << " " << lang << ": " << w;
+    }
+  }
+}
+
+// Every key that the game's code asks for by name exists in both languages.
+TEST_F(ShippedLocaleTest, EveryKeyTheCodeAsksForExists) {
+  namespace fs = std::filesystem;
+  const fs::path src = fs::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(fs::is_directory(src)) << src;
+  // A literal key as a whole argument of the lookup and window-text calls.
+  const std::regex call(
+      R"re(\b(getText|getValue|Setup_All_Texts|Setup_TextTile|Setup_Text)\s*\(\s*"([^"]+)"\s*[,)])re");
+  const std::regex second(R"re(\bSetup_All_Texts\s*\(\s*"[^"]*"\s*,\s*"([^"]+)"\s*\))re");
+  std::set<std::string> asked;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string code = ss.str();
+    for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
+      asked.insert((*it)[2]);
+    }
+    for (std::sregex_iterator it(code.begin(), code.end(), second), end; it != end; ++it) {
+      asked.insert((*it)[1]);
+    }
+  }
+  for (const auto& key : asked) {
+    EXPECT_TRUE(TLocale::HasText(key, "en")) << "no English text for \"" << key << "\"";
+    EXPECT_TRUE(TLocale::HasText(key, "es")) << "no Spanish text for \"" << key << "\"";
+  }
+}
+
+}  // namespace
