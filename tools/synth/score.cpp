@@ -111,6 +111,7 @@ int NoteNumber(const std::string& s) {
   const int pc = PitchClass(s, &used);
   if (pc < 0 || used >= s.size()) return -1;
   const std::string oct = s.substr(used);
+  if (oct.size() > 2) return -1;  // octaves -9 … 99 at most
   if (!(std::isdigit(static_cast<unsigned char>(oct[0])) || (oct[0] == '-' && oct.size() > 1))) {
     return -1;
   }
@@ -222,7 +223,7 @@ Instrument ParseInstrument(const std::vector<Token>& opts) {
       in.trem_rate = v[0], in.trem_depth = v[1];
     } else if (key == "unison") {
       auto v = list(2);
-      in.unison = std::clamp(static_cast<int>(v[0]), 1, 8);
+      in.unison = static_cast<int>(std::clamp(v[0], 1.0, 8.0));
       in.unison_cents = v[1];
     } else if (key == "gain") {
       in.gain = num();
@@ -281,7 +282,7 @@ class Parser {
         if (score_->tempo <= 0) Fail(t, "tempo must be positive");
       } else if (k == "channels") {
         const Token& t = next("1 or 2");
-        score_->channels = static_cast<int>(ParseNumber(t, t.text));
+        score_->channels = static_cast<int>(std::clamp(ParseNumber(t, t.text), 0.0, 3.0));
         if (score_->channels != 1 && score_->channels != 2) Fail(t, "channels is 1 or 2");
       } else if (k == "loudness") {
         const Token& t = next("dBFS");
@@ -370,7 +371,7 @@ class Parser {
     } else if (key == "human") {
       opt->human_ms = ParseNumber(t, value);
     } else if (key == "tr") {
-      opt->transpose = static_cast<int>(ParseNumber(t, value));
+      opt->transpose = static_cast<int>(std::clamp(ParseNumber(t, value), -48.0, 48.0));
     } else if (key == "style") {
       if (!styles_.count(value)) Fail(t, "unknown style '" + value + "'");
       opt->style = value;
@@ -436,12 +437,13 @@ class Parser {
         std::vector<Token> inner(body.begin() + i + 1, body.begin() + close);
         int times = 1;
         if (close + 1 < body.size() && body[close + 1].text[0] == '*') {
-          times = static_cast<int>(ParseNumber(body[close + 1], body[close + 1].text.substr(1)));
+          times = static_cast<int>(std::clamp(
+              ParseNumber(body[close + 1], body[close + 1].text.substr(1)), 0.0, 1000.0));
           i = close + 1;
         } else {
           i = close;
         }
-        for (int k = 0; k < std::clamp(times, 0, 1000); ++k) {
+        for (int k = 0; k < times; ++k) {
           NoteTokens(inner, opt, transpose, c, depth + 1);
         }
       } else if (t.text == "[") {
@@ -464,7 +466,7 @@ class Parser {
         int shift = 0;
         const auto caret = name.find('^');
         if (caret != std::string::npos) {
-          shift = static_cast<int>(ParseNumber(t, name.substr(caret + 1)));
+          shift = static_cast<int>(std::clamp(ParseNumber(t, name.substr(caret + 1)), -48.0, 48.0));
           name.resize(caret);
         }
         const auto p = phrases_.find(name);
@@ -514,12 +516,13 @@ class Parser {
         std::vector<Token> inner(body.begin() + i + 1, body.begin() + close);
         int times = 1;
         if (close + 1 < body.size() && body[close + 1].text[0] == '*') {
-          times = static_cast<int>(ParseNumber(body[close + 1], body[close + 1].text.substr(1)));
+          times = static_cast<int>(std::clamp(
+              ParseNumber(body[close + 1], body[close + 1].text.substr(1)), 0.0, 1000.0));
           i = close + 1;
         } else {
           i = close;
         }
-        for (int k = 0; k < std::clamp(times, 0, 1000); ++k) {
+        for (int k = 0; k < times; ++k) {
           ChordTokens(inner, opt, c, transpose, depth + 1);
         }
         continue;
@@ -529,7 +532,7 @@ class Parser {
         int shift = 0;
         const auto caret = name.find('^');
         if (caret != std::string::npos) {
-          shift = static_cast<int>(ParseNumber(t, name.substr(caret + 1)));
+          shift = static_cast<int>(std::clamp(ParseNumber(t, name.substr(caret + 1)), -48.0, 48.0));
           name.resize(caret);
         }
         const auto p = phrases_.find(name);
