@@ -70,15 +70,17 @@ add_dependencies(game_assets art)
 
 # The contact sheet: a small tool writes one SVG page that holds every picture
 # (as embedded PNG data, at its real size, with its file name), sample faces
-# assembled and tinted the way the game does it, and sample windows, buttons
-# and rows; rsvg-convert turns the page into contact_sheet.png.
+# assembled and tinted the way the game does it, every button label of
+# data/locale.xml on its button, and mock-ups of the main screens (menu, play,
+# level selection, windows, end of level); rsvg-convert turns the page into
+# contact_sheet.png.
 add_executable(brolm_contact_sheet ${CMAKE_SOURCE_DIR}/tools/art/contact_sheet.cpp)
 target_compile_features(brolm_contact_sheet PRIVATE cxx_std_20)
 target_link_libraries(brolm_contact_sheet PRIVATE PkgConfig::PNG)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/contact_sheet.svg
   COMMAND brolm_contact_sheet ${BROLM_ART_MANIFEST} ${BROLM_GAME_DIR}
-          ${CMAKE_BINARY_DIR}/contact_sheet.svg
+          ${CMAKE_BINARY_DIR}/contact_sheet.svg ${CMAKE_SOURCE_DIR}/data/locale.xml
   DEPENDS brolm_contact_sheet art ${_art_outputs} ${BROLM_ART_MANIFEST}
   COMMENT "Laying out the contact sheet"
   VERBATIM)

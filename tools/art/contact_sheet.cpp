@@ -5,7 +5,8 @@
 // mock-ups of the main screens (menu, gameplay, level selection, a window) so
 // that the set can be judged as a player sees it.
 //
-// Usage: brolm_contact_sheet MANIFEST GAME_DIR OUT.svg
+// Usage: brolm_contact_sheet MANIFEST GAME_DIR OUT.svg [LOCALE.xml]
+// (with the locale file, every button label is shown on its button too).
 #include <png.h>
 
 #include <algorithm>
@@ -223,10 +224,14 @@ void PutAt(const std::string& file, double x, double y, double scale = 1) {
 }
 
 // Text as the game draws it: light letters with a dark edge. anchor: -1 left, 0 centre, 1 right.
+// The game's fonts are baked from Quicksand Bold (text, 22 px) and Comfortaa
+// Bold (numbers, 26 px); the mock-ups use the same families when installed.
 void Text(double x, double y, const std::string& s, double size, int anchor = 0,
           const char* fill = "#fffaf0", bool bold = true) {
   const char* a = anchor < 0 ? "start" : anchor > 0 ? "end" : "middle";
-  g_out << "<text x=\"" << x << "\" y=\"" << y + size * 0.36 << "\" font-family=\"DejaVu Sans\""
+  bool number = !s.empty() && s.find_first_not_of("0123456789/+- :") == std::string::npos;
+  g_out << "<text x=\"" << x << "\" y=\"" << y + size * 0.36 << "\" font-family=\""
+        << (number ? "Comfortaa, DejaVu Sans" : "Quicksand, DejaVu Sans") << "\""
         << " font-size=\"" << size << "\" text-anchor=\"" << a << "\""
         << (bold ? " font-weight=\"bold\"" : "") << " fill=\"" << fill
         << "\" stroke=\"#2a1a0c\" stroke-width=\"" << size / 7
@@ -262,7 +267,7 @@ struct Face {
 
 // Assembles a face with the game's rules (sizes and places in proportion to
 // the head) for a person of colour (r, g, b) at happiness percent p.
-Face MakeFace(double X, double Y, int sr, int sg, int sb, int p) {
+Face MakeFace(double X, double Y, int sr, int sg, int sb, int p, bool after_turn = false) {
   Face f;
   int k = Rand(0, 8);
   std::string headFile = "cara-cabez" + std::to_string(k) + ".png";
@@ -296,15 +301,15 @@ Face MakeFace(double X, double Y, int sr, int sg, int sb, int p) {
   std::string inf = "cara-parpaInf" + std::to_string(Rand(0, 4)) + ".png";
   double supMax = GlY - (GH / 2) / 3.0, supMin = GlY - GH / 2;
   double infMax = GlY + (GH / 2) / 2.0, infMin = GlY + GH / 2;
-  Part sr_{sup, GlXr, supMin, double(GW), double(GH / 2), 0, sr, sg, sb};
+  Part sr_{sup, GlXr, after_turn ? at(supMax, supMin) : supMin, double(GW), double(GH / 2), 0,
+           sr, sg, sb};
   Part ir{inf, GlXr, at(infMax, infMin), double(GW), double(GH / 2), 0, sr, sg, sb};
   Part sl = sr_, il = ir;
   sl.x = il.x = GlXl;
   sl.mirror = il.mirror = true;
   double browMaxR = Y - (HH / 2 - Rand(GH / 4, GH));
   double browMaxL = Y - (HH / 2 - Rand(GH / 4, GH));
-  (void)browMaxR;
-  (void)browMaxL;
+  double browMin = GlY - GH / 2 - GH / 6;
   std::string ceja = "cara-ceja" + std::to_string(Rand(0, 7)) + ".png";
   int LW = GW, CH = Pic(ceja).h;
   double bw = int(LW - Rand(0, LW / 5) + Rand(0, LW / 4));
@@ -315,6 +320,14 @@ Face MakeFace(double X, double Y, int sr, int sg, int sb, int p) {
   cl.x = GlXl;
   cl.mirror = true;
   cl.angle = -cr.angle;
+  if (after_turn) {
+    // After a turn the brows move to their place for this happiness and
+    // turn to the angle the game gives at 40 %.
+    cr.y = at(browMaxR, browMin);
+    cl.y = at(browMaxL, browMin);
+    cr.angle = 30 - 60.0 * 40 / 100;
+    cl.angle = -cr.angle;
+  }
   std::string nariz = "cara-narizi" + std::to_string(Rand(0, 5)) + ".png";
   Part nose{nariz, X, Y + Rand(0, 5), double(GW), double(Rand(GH / 3, HH / 4)), 0, sr, sg, sb};
   int n = Rand(0, 2);
@@ -426,13 +439,13 @@ void MenuScreen(double ox, double oy) {
   Put("davinci-1.png", d);
   PutAt("banner1.png", 520, 240);
   PutAt("title1.png", 400, Pic("title1.png").h / 2 + 65);
-  Text(290, 230, "Welcome, New Player", 19, -1);
-  Button("boton2-xl1.png", 520, 310, "Start", 25);
-  Button("boton2-m1.png", 640, 470, "Options", 18);
-  Button("boton2-m1.png", 410, 470, "Estadísticas", 18);
-  Button("boton2-m1.png", 520, 550, "Quit", 18);
-  Button("boton2-xl1.png", 410, 380, "New Player", 18);
-  Button("boton2-xl1.png", 640, 380, "Cambiar jugador", 18);
+  Text(290, 230, "Welcome, New Player", 0.9 * 22, -1);
+  Button("boton2-xl1.png", 520, 310, "Start", 1.1 * 22);
+  Button("boton2-m1.png", 640, 470, "Options", 0.8 * 22);
+  Button("boton2-m1.png", 410, 470, "Estadísticas", 0.8 * 22);
+  Button("boton2-m1.png", 520, 550, "Quit", 0.8 * 22);
+  Button("boton2-xl1.png", 410, 380, "New Player", 0.8 * 22);
+  Button("boton2-xl1.png", 640, 380, "Cambiar jugador", 0.8 * 22);
   PutAt("logo-sm-url2.png", 391, 35);
   PutAt("puntero1.png", 560 + 16, 330 + 16);
   EndFrame();
@@ -590,7 +603,7 @@ void WindowScreen(double ox, double oy) {
   PutAt("fondopapel-4.png", 400, 300);
   // Options-like window.
   Window(400, 220, 700, 380);
-  Text(400, 60, "Options", 18);
+  Text(400, 60, "Options", 0.8 * 22);
   auto row = [&](int r) { return 30 + 50 * r; };
   Text(120, row(1), "Music volume", 17, -1);
   PutAt("sliderBack-1.png", 400 + 127, row(1));
@@ -694,11 +707,78 @@ void EndLevelScreen(double ox, double oy) {
   EndFrame();
 }
 
+// ---------------------------------------------------------------- button labels
+
+// Texts of the locale file (data/locale.xml): key -> language -> text.
+std::map<std::string, std::map<std::string, std::string>> ReadLocale(const std::string& path) {
+  std::map<std::string, std::map<std::string, std::string>> texts;
+  std::ifstream in(path);
+  std::string line, key;
+  while (std::getline(in, line)) {
+    auto tag = line.find("<tag name=\"");
+    if (tag != std::string::npos) {
+      auto start = tag + 11;
+      key = line.substr(start, line.find('"', start) - start);
+    }
+    auto trans = line.find("<trans lang=\"");
+    if (trans != std::string::npos && !key.empty()) {
+      auto start = trans + 13;
+      std::string lang = line.substr(start, line.find('"', start) - start);
+      auto open = line.find('>', start) + 1;
+      auto close = line.find("</trans>", open);
+      if (close != std::string::npos) texts[key][lang] = line.substr(open, close - open);
+    }
+  }
+  return texts;
+}
+
+// Every button label of the game, in every language, on its own button at the
+// size the game draws it (text scale x 22 px font).
+double LabelsSection(double y, const std::string& locale_path) {
+  auto texts = ReadLocale(locale_path);
+  if (texts.empty()) return y;
+  struct Row {
+    const char* button;
+    double size;
+    std::vector<const char*> keys;
+  };
+  const std::vector<Row> rows = {
+      {"boton2-xl1.png", 0.8 * 22, {"Start", "NewPlayer", "ChangePlayer", "OnLineHighScores"}},
+      {"boton2-m1.png", 0.8 * 22, {"Options", "Statistics", "Quit"}},
+      {"button-S-1.png", 0.9 * 22, {"Continue", "Back", "Start"}},
+      {"button-S-1.png",
+       0.7 * 22,
+       {"Accept", "Yes", "No", "DeleteProfile", "activate", "Change", "Credits", "Bronze", "Silver",
+        "Gold", "Last3hs", "Day", "Week", "Month", "PreviousRanks", "Novice", "Amateur",
+        "Professional"}},
+      {"button-S-2.png", 0.7 * 22, {"Close", "Cancel"}},
+  };
+  Label(20, y, "Every button label in every language, on its button at the size the game draws it",
+        14);
+  y += 16;
+  for (const Row& row : rows) {
+    const Picture& b = Pic(row.button);
+    double x = 20;
+    for (const char* key : row.keys) {
+      for (const auto& [lang, text] : texts[key]) {
+        if (x + b.w > 1660) {
+          x = 20;
+          y += b.h + 8;
+        }
+        Button(row.button, x + b.w / 2.0, y + b.h / 2.0, text, row.size);
+        x += b.w + 8;
+      }
+    }
+    y += b.h + 14;
+  }
+  return y;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: brolm_contact_sheet MANIFEST GAME_DIR OUT.svg\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: brolm_contact_sheet MANIFEST GAME_DIR OUT.svg [LOCALE.xml]\n";
     return 2;
   }
   std::ifstream manifest(argv[1]);
@@ -789,6 +869,14 @@ int main(int argc, char** argv) {
     }
     y += 110;
   }
+  Label(20, y - 40, "After a turn: eyelids and eyebrows moved to the happiness shown (0 % to 100 %)", 12);
+  y += 20;
+  for (int i = 0; i < 14; ++i) {
+    const int* c = kColours[i % 6];
+    Face f = MakeFace(70 + 110.0 * i, y, c[0], c[1], c[2], i * 100 / 13, true);
+    DrawFace(f);
+  }
+  y += 110;
   y += 40;
   for (int i = 0; i < 8; ++i) {
     const int* c = kColours[i % 6];
@@ -796,6 +884,8 @@ int main(int argc, char** argv) {
     DrawFace(f, 2, 110 + 200.0 * i, y + 110);
   }
   y += 240;
+
+  if (argc == 5) y = LabelsSection(y, argv[4]) + 30;
 
   // Screen mock-ups, two per row.
   MenuScreen(20, y);
@@ -822,12 +912,12 @@ int main(int argc, char** argv) {
         << "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," << data << "\"/>\n";
   }
   out << "</defs>\n";
-  // The page: the game's own paper, tiled.
+  // The page: the game's own paper, scaled to the page width and repeated down.
   const Picture& paper = g_pics["fondopapel-4.png"];
-  for (double py = 0; py < y; py += paper.h)
-    for (double px = 0; px < page_w; px += paper.w)
-      out << "<use href=\"#" << Id("fondopapel-4.png") << "\" x=\"" << px << "\" y=\"" << py
-          << "\"/>\n";
+  double scale = page_w / paper.w;
+  for (double py = 0; py < y; py += paper.h * scale)
+    out << "<use href=\"#" << Id("fondopapel-4.png") << "\" transform=\"translate(0 " << py
+        << ") scale(" << scale << ")\"/>\n";
   out << g_out.str() << "</svg>\n";
   if (!out) {
     std::cerr << "cannot write " << argv[3] << "\n";

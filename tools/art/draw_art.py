@@ -918,33 +918,57 @@ def screens():
 
 
 def davinci():
-    """A notebook sketch of an ornithopter: sepia ink, a light wash, notes."""
-    ink = f'fill="none" stroke="#4a3018" stroke-linecap="round" stroke-linejoin="round"'
-    wing_r = "M182,170 C230,120 300,96 352,118 C330,130 318,150 322,170 C300,160 280,168 270,186 C252,176 232,182 222,198 C208,186 194,184 182,190 Z"
-    ribs_r = "M182,172 L352,118 M186,178 L322,168 M190,184 L270,186 M194,188 L222,198 M240,140 L250,180 M290,118 L296,170"
-    wing_l = f'<g transform="translate(360 0) scale(-1 1)"><path d="{wing_r}" fill="url(#wash)" stroke="#4a3018" stroke-width="2.2"/><path d="{ribs_r}" {ink} stroke-width="1.2"/></g>'
+    """A notebook page after the Renaissance manner: an ornithopter with batlike
+    wings, its pilot, a lifting screw and a gear study, with notes in a mirror
+    hand. Sepia ink with a light wash, on transparent ground (it lies on the paper)."""
+    ink = 'fill="none" stroke="#4a3018" stroke-linecap="round" stroke-linejoin="round"'
+    wing_r = ("M186,176 C226,128 292,100 350,116 C338,128 330,146 334,166 C314,156 292,162 282,182 "
+              "C264,170 242,176 232,194 C218,182 202,182 190,192 Z")
+    ribs_r = ("M186,178 L350,116 M188,184 L334,166 M190,188 L282,182 M192,191 L232,194 "
+              "M238,146 L252,186 M286,124 L296,174 M318,114 L326,168")
+    hatch_r = " ".join(f"M{x},{y} l8,-9" for x, y in
+                       ((212, 172), (222, 166), (232, 160), (244, 152), (256, 146), (268, 140),
+                        (280, 134), (292, 130), (304, 126), (316, 124)))
+
+    def wing(mirror):
+        t = ' transform="translate(360 0) scale(-1 1)"' if mirror else ""
+        return (f'<g{t}><path d="{wing_r}" fill="url(#wash)" stroke="#4a3018" stroke-width="2.4"/>'
+                f'<path d="{ribs_r}" {ink} stroke-width="1.2"/>'
+                f'<path d="{hatch_r}" {ink} stroke-width="0.8" opacity="0.6"/></g>')
+
+    notes = "".join(
+        f'<path d="M{x},{y} c4,-6 8,6 12,0 c4,-6 8,6 12,0 c3,-4 6,4 9,0 m6,0 c4,-6 8,6 12,0 '
+        f'c4,-6 8,6 12,0 m5,0 c3,-5 6,5 9,0" {ink} stroke-width="1.1"/>'
+        for x, y in ((22, 26), (22, 40), (22, 54), (22, 68), (252, 230), (252, 244), (252, 258),
+                     (252, 272), (26, 416), (196, 416), (26, 430)))
     body = (f'<g filter="url(#nib)">'
-            f'<path d="{wing_r}" fill="url(#wash)" stroke="#4a3018" stroke-width="2.2"/>'
-            f'<path d="{ribs_r}" {ink} stroke-width="1.2"/>{wing_l}'
-            # Frame, mast and pilot's cradle.
-            f'<path d="M180,120 L180,300 M150,300 L210,300 M160,300 L180,190 L200,300 M172,230 L188,230" {ink} stroke-width="2.6"/>'
-            f'<path d="M150,200 C150,230 210,230 210,200" {ink} stroke-width="2"/>'
+            + wing(False) + wing(True)
+            # Frame, mast, pilot lying in the cradle, pedals and pulleys.
+            + f'<path d="M180,122 L180,300 M148,300 L212,300 M160,300 L180,196 L200,300 M170,232 L190,232" {ink} stroke-width="2.6"/>'
+            f'<path d="M146,206 C146,236 214,236 214,206" {ink} stroke-width="2"/>'
             f'<circle cx="180" cy="112" r="9" {ink} stroke-width="2"/>'
-            # Lifting screw on top.
-            f'<path d="M180,100 L180,60 M140,64 C160,50 200,78 220,64 M146,80 C166,66 194,92 214,80" {ink} stroke-width="1.8"/>'
-            # Gear train at the hub.
-            f'<path d="{gear_path(180, 250, 10, 17, 13, 4)}" fill="#d9c39a" fill-opacity="0.5" stroke="#4a3018" stroke-width="1.6"/>'
-            f'<path d="{gear_path(208, 272, 7, 11, 8, 3)}" fill="#d9c39a" fill-opacity="0.5" stroke="#4a3018" stroke-width="1.4"/>'
+            f'<circle cx="158" cy="214" r="5" {ink} stroke-width="1.6"/>'
+            f'<path d="M163,216 L196,220 M170,218 L168,230 M186,219 L190,230 M196,220 L204,212" {ink} stroke-width="1.6"/>'
+            f'<path d="M186,178 L158,214 M174,178 L202,212" {ink} stroke-width="0.9" stroke-dasharray="3 2"/>'
+            # Lifting screw on top of the mast.
+            + f'<path d="M180,102 L180,56 M138,62 C160,46 200,76 222,60 M144,78 C166,62 194,90 216,76 M152,92 C168,82 190,100 208,92" {ink} stroke-width="1.8"/>'
+            # Gear train at the hub, and a gear study to the side.
+            + f'<path d="{gear_path(180, 254, 10, 17, 13, 4)}" fill="#d9c39a" fill-opacity="0.5" stroke="#4a3018" stroke-width="1.6"/>'
+            f'<path d="{gear_path(207, 276, 7, 11, 8, 3)}" fill="#d9c39a" fill-opacity="0.5" stroke="#4a3018" stroke-width="1.4"/>'
+            f'<path d="{gear_path(300, 330, 12, 30, 25, 8)}" fill="#d9c39a" fill-opacity="0.35" stroke="#4a3018" stroke-width="1.5"/>'
+            f'<circle cx="300" cy="330" r="16" {ink} stroke-width="1"/>'
+            f'<path d="M300,290 L300,370 M260,330 L340,330" {ink} stroke-width="0.8" stroke-dasharray="4 3"/>'
+            f'<path d="{gear_path(262, 372, 8, 14, 11, 4)}" fill="none" stroke="#4a3018" stroke-width="1.3"/>'
             # Landing legs and skids.
-            f'<path d="M160,300 L138,360 M200,300 L222,360 M120,362 L156,358 M204,358 L240,362" {ink} stroke-width="2.2"/>'
-            # Measurements and notes in a mirror hand.
-            f'<path d="M30,400 L330,400 M30,394 L30,406 M330,394 L330,406 M180,396 L180,404" {ink} stroke-width="1.2"/>'
-            + "".join(f'<path d="M{x},{y} c4,-6 8,6 12,0 c4,-6 8,6 12,0 c3,-4 6,4 9,0 m6,0 c4,-6 8,6 12,0 c4,-6 8,6 12,0" {ink} stroke-width="1.1"/>'
-                      for x, y in ((24, 30), (24, 44), (24, 58), (250, 226), (250, 240), (250, 254), (250, 268), (30, 420), (200, 420)))
-            + f'<path d="M40,250 C60,236 90,240 100,256 C110,272 96,290 76,290 C56,290 46,270 60,260" {ink} stroke-width="1.4"/>'
-            f'<path d="M60,330 L110,330 L110,372 L60,372 Z M60,330 L85,312 L110,330 M85,312 L85,372" {ink} stroke-width="1.3"/>'
+            + f'<path d="M160,300 L138,362 M200,300 L222,362 M120,364 L156,360 M204,360 L240,364" {ink} stroke-width="2.2"/>'
+            # A measured base line and notes in a mirror hand.
+            + f'<path d="M26,400 L340,400 M26,394 L26,406 M340,394 L340,406 M183,396 L183,404" {ink} stroke-width="1.2"/>'
+            + notes
+            + f'<path d="M36,252 C56,238 88,242 98,258 C108,274 94,292 74,292 C54,292 44,272 58,262 C66,256 78,260 76,270" {ink} stroke-width="1.4"/>'
+            f'<path d="M44,328 L104,328 L104,372 L44,372 Z M44,328 L74,306 L104,328 M74,306 L74,372 M44,350 L104,350" {ink} stroke-width="1.3"/>'
+            f'<path d="M28,120 C40,100 66,100 76,118 M34,126 L70,126 M40,132 L64,132" {ink} stroke-width="1.2"/>'
             f'</g>')
-    defs = NIB + ('<linearGradient id="wash" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#d7b577" stop-opacity="0.55"/>'
+    defs = NIB + ('<linearGradient id="wash" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#d7b577" stop-opacity="0.6"/>'
                   '<stop offset="1" stop-color="#b58a48" stop-opacity="0.35"/></linearGradient>')
     write("davinci-1.svg", 360, 440, body, defs)
 
