@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "locale/locale.h"
 #include "profile/profile.h"
 #include "profile/profiles_list.h"
 #include "profile/settings.h"
@@ -76,7 +77,7 @@ bool LoadSettingsAndActiveProfile() {
   // The file is read once per run; later starts of the menu keep what is in
   // memory (a language picked without saving stays picked).
   T_INI& ini = Settings();
-  ProfileSetLanguage(ini.Language);
+  SetCurrentLocale(ini.Language);
   Profiles();
   T_profile::createme();
   if (!LoadByName(*CurrentProfile, ini.ActivePlayerName)) {

@@ -4,6 +4,7 @@
 
 #include "app/debug_log.h"
 #include "app/startup.h"
+#include "locale/locale.h"
 #include "platform/files.h"
 #include "profile/byte_io.h"
 
@@ -14,26 +15,7 @@ namespace {
 // The settings file holds two short strings; a larger file is not ours.
 constexpr std::size_t kMaxSettingsFileBytes = 64u << 10;
 
-ProfileLocaleLink& Link() {
-  static ProfileLocaleLink link;
-  return link;
-}
-
 }  // namespace
-
-void SetProfileLocaleLink(ProfileLocaleLink link) {
-  Link() = std::move(link);
-}
-
-std::string ProfileLocaleText(const std::string& key) {
-  if (Link().getText) return Link().getText(key);
-  if (key == "NewPlayer") return "New Player";
-  return "@" + key;
-}
-
-void ProfileSetLanguage(const std::string& code) {
-  if (Link().setLanguage) Link().setLanguage(code);
-}
 
 IniPtr T_INI::createme() {
   CurrentIni = std::make_shared<T_INI>();
@@ -50,7 +32,7 @@ bool T_INI::Read_ini() {
     if (platform::FileExists(FilePath())) {
       std::printf("unable to read the settings file %s; using defaults\n", FilePath().c_str());
     }
-    ActivePlayerName = ProfileLocaleText("NewPlayer");
+    ActivePlayerName = getText("NewPlayer");
     return false;
   }
   ByteReader r(*bytes);

@@ -2,7 +2,6 @@
 // and the interface language.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,15 +29,3 @@ class T_INI {
   bool Save_ini();
   std::string FilePath() const;
 };
-
-// How the profile code reaches the locale catalogue: the text of a key in the
-// current language, and switching the current language. The locale module
-// (or start-up) connects them; unset, the texts are the English ones and a
-// language switch does nothing.
-struct ProfileLocaleLink {
-  std::function<std::string(const std::string& key)> getText;
-  std::function<void(const std::string& code)> setLanguage;
-};
-void SetProfileLocaleLink(ProfileLocaleLink link);
-std::string ProfileLocaleText(const std::string& key);
-void ProfileSetLanguage(const std::string& code);

@@ -14,6 +14,7 @@
 #include "app/debug_log.h"
 #include "app/random.h"
 #include "app/startup.h"
+#include "locale/locale.h"
 #include "platform/files.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
@@ -35,13 +36,14 @@ class ProfileFolderTest : public ::testing::Test {
     WriteBytes(game_folder_ + "achiBackDef0.png", {'p', 'n', 'g'});
     platform::SetGameFolder(game_folder_);
     ResetProfileState();
+    TLocale::Reset();
     T_DebugLog::ClearLog();
     SeedRnd(12345);
   }
 
   void TearDown() override {
     ResetProfileState();
-    SetProfileLocaleLink({});
+    TLocale::Reset();
     DataFolder = saved_data_folder_;
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);

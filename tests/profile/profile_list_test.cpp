@@ -43,10 +43,9 @@ TEST_F(SettingsFile, SavedBytesAreTwoLengthPrefixedStrings) {
 }
 
 TEST_F(SettingsFile, MissingFileUsesTheLocalizedNewPlayerTextAndWritesNothing) {
-  SetProfileLocaleLink({[](const std::string& key) {
-                          return key == "NewPlayer" ? std::string("Jugador nuevo") : "@" + key;
-                        },
-                        nullptr});
+  TLocale::addText("NewPlayer", "New Player", "en", "");
+  TLocale::addText("NewPlayer", "Jugador nuevo", "es", "");
+  SetCurrentLocale("es");
   T_INI ini;
   ini.Language = "es";
   EXPECT_FALSE(ini.Read_ini());
@@ -153,10 +152,8 @@ TEST_F(ActiveProfile, StartLoadsTheActivePlayerAndAppliesTheLanguage) {
   PutProfile("4.prf", "Ana", 4200);
   PutProfile("6.prf", "Bob", 600);
   WriteBytes(DataFolder + "start.ini", IniBytes("Bob", "es"));
-  std::string applied;
-  SetProfileLocaleLink({nullptr, [&](const std::string& code) { applied = code; }});
   EXPECT_FALSE(LoadSettingsAndActiveProfile());
-  EXPECT_EQ(applied, "es");
+  EXPECT_EQ(GetCurrentLocale(), "es");
   EXPECT_EQ(CurrentProfile->Player_Name, "Bob");
   EXPECT_EQ(CurrentProfile->MyFile_name, "6");
   EXPECT_EQ(CurrentProfile->Player_Score, 600);
