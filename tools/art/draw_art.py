@@ -191,11 +191,12 @@ def hair(k):
         body = hair_path("M30,13 C27,1 53,1 50,13 C45,16 35,16 30,13 Z", "M33,8 C38,4 44,4 47,8")
         body += hair_path(dome(top=9, hair_line=22, side_low=32),
                           "M20,16 C30,18 36,20 40,22 M60,16 C50,18 44,20 40,22 M40,10 L40,20")
-    elif k == 5:  # mohawk
-        body = hair_path(smooth([(30, 22), (28, 10), (32, -1), (40, 3), (48, -1), (52, 10),
-                                 (50, 22), (40, 20)], t=1.0), "M34,8 L36,18 M40,6 L40,18 M46,8 L44,18")
-        body += (f'<path d="M12,26 L10,34 M68,26 L70,34 M16,22 L14,28 M64,22 L66,28" '
-                 f'stroke="{STRAND}" stroke-width="1.4" stroke-linecap="round"/>\n')
+    elif k == 5:  # mohawk: a crest of spikes from the brow to the back, the sides shaved
+        crest = [(31, 22), (29, 12), (26, 4), (33, 8), (35, 0.5), (40, 6), (45, 0.5), (47, 8),
+                 (54, 4), (51, 12), (49, 22), (40, 20)]
+        body = hair_path(poly(crest), "M35,10 L37,19 M40,9 L40,19 M45,10 L43,19")
+        body += (f'<path d="M10,26 Q9,31 10,36 M70,26 Q71,31 70,36 M14,20 Q12,24 13,28 M66,20 Q68,24 67,28" '
+                 f'fill="none" stroke="{STRAND}" stroke-width="1.4" stroke-linecap="round" stroke-dasharray="1.5 2"/>\n')
     elif k == 6:  # bowl cut with a straight fringe
         body = hair_path(smooth([(3, 40), (3, 18), (14, 5), (40, 2), (66, 5), (77, 18), (77, 40),
                                  (70, 40), (69, 23), (40, 22.5), (11, 23), (10, 40)], t=0.9),
@@ -454,8 +455,8 @@ def mouth_frame(set_no, mood, level, ox):
         return out
     # Open mouths.
     if mood == "happy":
-        top = cy - (3.5 if level == 2 else 5.5)
-        depth = 9 if level == 2 else 12.5
+        top = cy - (3.5 if level == 2 else 5)
+        depth = 9 if level == 2 else 11.2
         d = (f"M{fmt(cx - half)},{fmt(top)} Q{fmt(cx)},{fmt(top + 2.5)} {fmt(cx + half)},{fmt(top)} "
              f"Q{fmt(cx + half * 0.7)},{fmt(top + depth)} {fmt(cx)},{fmt(top + depth)} "
              f"Q{fmt(cx - half * 0.7)},{fmt(top + depth)} {fmt(cx - half)},{fmt(top)} Z")
