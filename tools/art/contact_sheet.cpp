@@ -301,8 +301,8 @@ Face MakeFace(double X, double Y, int sr, int sg, int sb, int p, bool after_turn
   std::string inf = "cara-parpaInf" + std::to_string(Rand(0, 4)) + ".png";
   double supMax = GlY - (GH / 2) / 3.0, supMin = GlY - GH / 2;
   double infMax = GlY + (GH / 2) / 2.0, infMin = GlY + GH / 2;
-  Part sr_{sup, GlXr, after_turn ? at(supMax, supMin) : supMin, double(GW), double(GH / 2), 0,
-           sr, sg, sb};
+  Part sr_{sup, GlXr, after_turn ? at(supMax, supMin) : supMin, double(GW), double(GH / 2), 0, sr,
+           sg,  sb};
   Part ir{inf, GlXr, at(infMax, infMin), double(GW), double(GH / 2), 0, sr, sg, sb};
   Part sl = sr_, il = ir;
   sl.x = il.x = GlXl;
@@ -521,12 +521,12 @@ void GameplayScreen(double ox, double oy) {
   light.x = 440;
   Put("matchlight1.png", light);
   g_out << "</g>";
+  // The help arrow turns about the middle of its left edge, where its tip is.
   Draw arrow;
   arrow.centred = false;
-  arrow.x = 160;
-  arrow.y = 505;
-  arrow.angle = 0;
-  PutAt("helparrow0.png", 150 + 32, 500);
+  arrow.x = 150;
+  arrow.y = 500 - Pic("helparrow0.png").h / 2.0;
+  Put("helparrow0.png", arrow);
   Text(230, 500, "Build", 18, -1, "#ffc80a");
   EndFrame();
 }
@@ -869,7 +869,8 @@ int main(int argc, char** argv) {
     }
     y += 110;
   }
-  Label(20, y - 40, "After a turn: eyelids and eyebrows moved to the happiness shown (0 % to 100 %)", 12);
+  Label(20, y - 40,
+        "After a turn: eyelids and eyebrows moved to the happiness shown (0 % to 100 %)", 12);
   y += 20;
   for (int i = 0; i < 14; ++i) {
     const int* c = kColours[i % 6];

@@ -75,6 +75,11 @@ def poly(points):
 # below are drawn to fill their own boxes; see the manifest for the sizes.
 
 HEAD_W, HEAD_H = 64, 76
+# A light wobble, as if the outline had been drawn with a nib.
+NIB_SMALL = """<filter id="nib" x="-4%" y="-4%" width="108%" height="108%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.15" numOctaves="2" result="n"/>
+  <feDisplacementMap in="SourceGraphic" in2="n" scale="1.4" xChannelSelector="R" yChannelSelector="G"/>
+</filter>"""
 SHADE = """<radialGradient id="shade" cx="0.45" cy="0.4" r="0.62">
   <stop offset="0.6" stop-color="#ffffff" stop-opacity="0"/>
   <stop offset="1" stop-color="#8a8a8a" stop-opacity="0.45"/>
@@ -119,7 +124,7 @@ def head(k):
                         [(12, 58), (15, 61), (50, 57), (47, 61), (20, 14)]) + "\n"
     body += (f'<path d="{outline}" fill="none" stroke="{INK}" stroke-width="2.2" '
              f'stroke-linejoin="round"/>\n')
-    write(f"cara-cabez{k}.svg", HEAD_W, HEAD_H, body, SHADE)
+    write(f"cara-cabez{k}.svg", HEAD_W, HEAD_H, f'<g filter="url(#nib)">\n{body}</g>', SHADE + NIB_SMALL)
 
 
 # Hair box: 80 x 54. The head's crown is near y = 14, the eyebrows start near
@@ -251,7 +256,7 @@ def hair(k):
                (50, 8), (62, 3.5), (64, 10), (77, 9), (74, 18), (78.5, 26), (76, 34), (70, 28), (64, 22),
                (52, 19), (44, 23), (36, 19), (22, 22), (14, 22), (10, 30)]
         body = hair_path(smooth(pts, t=0.6), "M20,16 L14,6 M34,14 L34,4 M50,14 L58,6 M64,16 L72,12")
-    write(f"cara-pelo{k}.svg", HAIR_W, HAIR_H, body)
+    write(f"cara-pelo{k}.svg", HAIR_W, HAIR_H, f'<g filter="url(#nib)">\n{body}</g>', NIB_SMALL)
 
 
 # Eye white: 24 x 28. The white stays inside the box by a margin so that the
