@@ -797,7 +797,7 @@ def ui():
     defs = wash("w", "#fbe7a4", BRASS, "#7a5410")
     write("sliderVH-1.svg", 20, 20,
           f'<circle cx="10" cy="10" r="8.6" fill="url(#w)" stroke="{INK}" stroke-width="1.7"/>'
-          f'<path d="M6,10 L14,10 M10,6 L10,14" stroke="{INK}" stroke-width="1.4" opacity="0.75"/>'
+          f'<path d="M5.5,7.5 L14.5,7.5 M4.8,10 L15.2,10 M5.5,12.5 L14.5,12.5" stroke="{INK}" stroke-width="1.1" opacity="0.7"/>'
           f'<path d="M4.5,7.5 A6,6 0 0 1 8,4" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="1.3"/>', defs)
     # Check box and its tick (drawn over the box).
     write("checkbox0.svg", 28, 28,
@@ -1081,11 +1081,11 @@ def icons():
     # Key: brass, on the diagonal, bold enough to read at 40 px.
     defs = wash("w", "#fbe7a4", BRASS, "#7a5410")
     write("key0.svg", 40, 40,
-          f'<g transform="rotate(-45 20 20)">'
-          f'<path d="M17,16 L40,16 L40,26 L35.5,26 L35.5,22.5 L32,22.5 L32,27 L28,27 L28,22.5 L17,22.5 Z" fill="url(#w)" {o} stroke-width="2"/>'
+          f'<g transform="translate(-0.5 0.5) rotate(-45 20 20)">'
+          f'<path d="M17,16 L38.5,16 L38.5,26 L34.5,26 L34.5,22.5 L32,22.5 L32,27 L28,27 L28,22.5 L17,22.5 Z" fill="url(#w)" {o} stroke-width="2"/>'
           f'<circle cx="10" cy="19.2" r="9" fill="url(#w)" {o} stroke-width="2.2"/>'
           f'<circle cx="8.4" cy="19.2" r="3.2" fill="#5e3a1c" {o} stroke-width="1.6"/>'
-          f'<path d="M20,18.2 L38,18.2" stroke="#ffffff" stroke-opacity="0.7" stroke-width="1.2"/>'
+          f'<path d="M20,18.2 L36.5,18.2" stroke="#ffffff" stroke-opacity="0.7" stroke-width="1.2"/>'
           f'<path d="M4.5,14 A7,7 0 0 1 9,11.2" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="1.4"/></g>', defs)
     # Cups.
     for name, light, base, dark in (("bronzecup0.svg", "#f0b98a", "#b8733a", "#6a3a14"),
