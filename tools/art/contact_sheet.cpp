@@ -142,9 +142,13 @@ std::string Decoded(const std::string& b64) {
   return out;
 }
 
+// r < 0 asks for a grey copy (as a colour-blind player might see it).
 std::string TintedId(const std::string& file, int r, int g, int b) {
   char id[160];
-  std::snprintf(id, sizeof id, "%s_%02x%02x%02x", Id(file).c_str(), r, g, b);
+  if (r < 0)
+    std::snprintf(id, sizeof id, "%s_grey", Id(file).c_str());
+  else
+    std::snprintf(id, sizeof id, "%s_%02x%02x%02x", Id(file).c_str(), r, g, b);
   if (g_tinted.count(id)) return id;
   std::string bytes = Decoded(g_pics[file].data);
   png_image img{};
@@ -160,6 +164,11 @@ std::string TintedId(const std::string& file, int r, int g, int b) {
     std::exit(1);
   }
   for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    if (r < 0) {
+      uint8_t l = uint8_t((px[i] * 77 + px[i + 1] * 150 + px[i + 2] * 29) >> 8);
+      px[i] = px[i + 1] = px[i + 2] = l;
+      continue;
+    }
     px[i] = uint8_t(px[i] * r / 255);
     px[i + 1] = uint8_t(px[i + 1] * g / 255);
     px[i + 2] = uint8_t(px[i + 2] * b / 255);
@@ -850,6 +859,21 @@ int main(int argc, char** argv) {
     }
     y += row_h + 6;
   }
+
+  // The pieces without their colours: they must differ by shape alone.
+  y += 16;
+  Label(20, y, "Pieces without colour, at their real size and doubled: told apart by shape alone",
+        14);
+  y += 10;
+  for (int i = 0; i < 8; ++i) {
+    std::string f = i < 7 ? "forma" + std::to_string(i) + ".png" : "formaH.png";
+    for (int twice = 0; twice < 2; ++twice) {
+      double sc = twice ? 2 : 1, x = twice ? 420 + 84.0 * i : 20 + 44.0 * i;
+      g_out << "<use href=\"#" << TintedId(f, -1, 0, 0) << "\" transform=\"translate(" << x << " "
+            << y + (twice ? 0 : 18) << ") scale(" << sc << ")\"/>\n";
+    }
+  }
+  y += 80;
 
   // Faces assembled from random parts, six personal colours, moods from sad to happy.
   y += 24;
