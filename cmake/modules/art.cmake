@@ -74,7 +74,7 @@ add_dependencies(game_assets art)
 # data/locale.xml on its button, and mock-ups of the main screens (menu, play,
 # level selection, windows, end of level); rsvg-convert turns the page into
 # contact_sheet.png.
-add_executable(brolm_contact_sheet ${CMAKE_SOURCE_DIR}/tools/art/contact_sheet.cpp)
+add_executable(brolm_contact_sheet EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/art/contact_sheet.cpp)
 target_compile_features(brolm_contact_sheet PRIVATE cxx_std_20)
 target_link_libraries(brolm_contact_sheet PRIVATE PkgConfig::PNG)
 add_custom_command(
