@@ -1003,15 +1003,15 @@ def title():
             '<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>')
     font = 'font-family="DejaVu Serif" font-weight="bold" font-size="100"'
     letters = f'fill="url(#metal)" stroke="{INK}" stroke-width="3.5" stroke-linejoin="round" paint-order="stroke"'
-    body = (f'<g filter="url(#shadow)">'
+    body = (f'<g filter="url(#shadow)"><g filter="url(#nib)">'
             f'<text x="20" y="96" {font} {letters}>Br</text>'
             f'<path d="{gear_path(196, 66, 10, 33, 25, 10)}" fill="url(#metal)" fill-rule="evenodd" stroke="{INK}" stroke-width="3.2"/>'
             f'<circle cx="196" cy="66" r="18" fill="none" stroke="{INK}" stroke-width="1.5" opacity="0.6"/>'
             f'<text x="234" y="96" {font} {letters}>lm</text>'
             f'<path d="M24,112 C120,104 260,126 356,110" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
             f'<path d="M24,112 C120,104 260,126 356,110" fill="none" stroke="{BRASS}" stroke-width="1.2" stroke-linecap="round"/>'
-            f'</g>')
-    write("title1.svg", 380, 130, body, defs)
+            f'</g></g>')
+    write("title1.svg", 380, 130, body, defs + NIB)
 
 
 def logo():
