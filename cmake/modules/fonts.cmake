@@ -3,11 +3,13 @@
 #
 #   ch1.fnt  general text: Quicksand Bold (fonts-quicksand). Rounded terminals
 #            give the friendly hand-made look; the bold weight keeps strokes
-#            over one pixel wide down to the smallest text scale (0.6).
+#            over one pixel wide down to the smallest text scale (0.6). A thin
+#            sepia ink outline keeps the white (tintable) text readable on the
+#            amber windows and on the paper alike.
 #   tex.fnt  numbers beside faces and in the read-outs: Comfortaa Bold
-#            (fonts-comfortaa), round and heavy with open, distinct figures,
-#            with a sepia ink outline so that the light numbers read over any
-#            background.
+#            (fonts-comfortaa), round with open, distinct figures, made a
+#            little heavier still and given a sepia ink outline so that the
+#            light numbers read over any background.
 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ IMPORTED_TARGET harfbuzz)
@@ -32,6 +34,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${BROLM_GAME_DIR}/ch1.fnt ${BROLM_GAME_DIR}/ch1_0.png
   COMMAND fontbake --font ${BROLM_FONT_TEXT} --size 22 --line-scale 1.2
+          --outline 1.2 --outline-color 3b2a1a
           --out ${BROLM_GAME_DIR} --name ch1 --page 512
   DEPENDS fontbake ${BROLM_FONT_TEXT}
   COMMENT "Baking font ch1.fnt")
@@ -39,7 +42,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${BROLM_GAME_DIR}/tex.fnt ${BROLM_GAME_DIR}/tex_0.png
   COMMAND fontbake --font ${BROLM_FONT_NUMBERS} --size 26 --line-scale 1.15
-          --outline 2 --outline-color 3b2a1a
+          --embolden 1.2 --outline 2 --outline-color 3b2a1a
           --out ${BROLM_GAME_DIR} --name tex --page 512
   DEPENDS fontbake ${BROLM_FONT_NUMBERS}
   COMMENT "Baking font tex.fnt")

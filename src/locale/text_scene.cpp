@@ -50,8 +50,9 @@ GameStatePtr CreateTextScene() {
 
   Panel(0, 0, 800, 600, {236, 222, 186, 255});
   // A window as the game shows it: its colour (212, 171, 72) multiplied by itself.
-  Panel(12, 12, 776, 384, {176, 115, 20, 255});
-  Panel(12, 408, 776, 180, {52, 38, 26, 255});
+  Panel(12, 12, 776, 334, {176, 115, 20, 255});
+  Panel(12, 408, 388, 180, {52, 38, 26, 255});
+  Panel(400, 408, 388, 180, {226, 205, 156, 255});
 
   Line(400, 42, 1.5f, "¡Hola, <Ana>! ¿Jugamos?", 0);
   Line(30, 92, 1.2f, en("Objetive_Reached") + "  " + es("Objetive_Reached"));
@@ -73,8 +74,9 @@ GameStatePtr CreateTextScene() {
        es("Last3hs") + " · " + es("OnLineHighScores") + " · " + es("MaxBonus") + " · <" +
            es("Credits") + "> · áéíóú ÁÉÍÓÚ ñÑ üÜ ¿? ¡! ç €");
   ScaleNote(324, "0.6");
-  Line(30, 360, 0.9f, en("MenuWelcome") + ", <Ana>   ·   " + es("MenuWelcome") + ", <Begoña>");
-  ScaleNote(360, "0.9");
+  // The menu's welcome line stands on the paper itself.
+  Line(30, 372, 0.9f, en("MenuWelcome") + ", <Ana>   ·   " + es("MenuWelcome") + ", <Begoña>");
+  ScaleNote(372, "0.9");
 
   // The number font, as beside the faces and in the read-outs.
   auto turns = T_TextBox_TurnosNivel::createme(200, 440);

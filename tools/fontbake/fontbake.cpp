@@ -4,7 +4,7 @@
 // Usage:
 //   fontbake --font FILE --size PX --out DIR --name NAME
 //            [--line-scale F] [--outline PX] [--outline-color RRGGBB]
-//            [--page PX] [--extra CODES]
+//            [--embolden PX] [--page PX]
 //
 // Every Latin-1 character (32–126, 160–255) is baked, plus a few common
 // typographic characters (quotes, dashes, ellipsis, euro). Glyphs are white,
@@ -19,6 +19,7 @@
 // available, otherwise from the legacy 'kern' table through FreeType.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <png.h>
 
@@ -44,6 +45,7 @@ struct Options {
   int size = 22;
   double line_scale = 1.2;
   double outline = 0;
+  double embolden = 0;  // extra stroke width in pixels
   std::uint8_t outline_rgb[3] = {0x3b, 0x2a, 0x1a};
   int page = 512;
   std::vector<std::uint32_t> extra = {0x2018, 0x2019, 0x201C, 0x201D, 0x2013,
@@ -92,6 +94,11 @@ Glyph Render(FT_Face face, std::uint32_t code, const Options& opt) {
   g.code = code;
   const FT_UInt index = FT_Get_Char_Index(face, code);
   if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) Fail("cannot load a glyph");
+  if (opt.embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Heavier strokes; the glyph grows by the same amount to the right.
+    FT_Outline_Embolden(&face->glyph->outline, static_cast<FT_Pos>(std::lround(opt.embolden * 64)));
+    face->glyph->advance.x += static_cast<FT_Pos>(std::lround(opt.embolden * 64));
+  }
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) Fail("cannot render a glyph");
   const FT_GlyphSlot slot = face->glyph;
   g.advance = static_cast<int>(std::lround(slot->advance.x / 64.0));
@@ -283,6 +290,8 @@ Options ParseArgs(int argc, char** argv) {
       o.outline_rgb[0] = static_cast<std::uint8_t>(v >> 16);
       o.outline_rgb[1] = static_cast<std::uint8_t>(v >> 8);
       o.outline_rgb[2] = static_cast<std::uint8_t>(v);
+    } else if (a == "--embolden") {
+      o.embolden = std::atof(next().c_str());
     } else if (a == "--page") {
       o.page = std::atoi(next().c_str());
     } else {
