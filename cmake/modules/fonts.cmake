@@ -24,10 +24,18 @@ endif()
 
 set(BROLM_FONT_TEXT /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
 set(BROLM_FONT_NUMBERS /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
-foreach(font ${BROLM_FONT_TEXT} ${BROLM_FONT_NUMBERS})
-  if(NOT EXISTS ${font})
-    message(FATAL_ERROR "Font ${font} is missing: run tools/install-deps.sh "
-                        "(packages fonts-quicksand and fonts-comfortaa)")
+# A machine without the two font packages still gets working fonts: DejaVu
+# Sans Bold, which the project installs anyway, stands in with a warning.
+set(BROLM_FONT_FALLBACK /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+foreach(var BROLM_FONT_TEXT BROLM_FONT_NUMBERS)
+  if(NOT EXISTS ${${var}})
+    if(NOT EXISTS ${BROLM_FONT_FALLBACK})
+      message(FATAL_ERROR "Font ${${var}} is missing: run tools/install-deps.sh "
+                          "(packages fonts-quicksand and fonts-comfortaa)")
+    endif()
+    message(WARNING "Font ${${var}} is missing (install fonts-quicksand and "
+                    "fonts-comfortaa); baking DejaVu Sans Bold instead")
+    set(${var} ${BROLM_FONT_FALLBACK})
   endif()
 endforeach()
 
