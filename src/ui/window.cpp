@@ -398,6 +398,9 @@ void T_ventanaSimple::InitBackground() {
   }
   MyBackGround = image;
   SpriteChange(image);
+  // Centred on the window's rectangle itself (its height need not be whole),
+  // so that the picture, the texts and the border share one frame.
+  My_Imagen->SetHandle(MyWidth / 2, MyHeight / 2);
 }
 
 float T_ventanaSimple::LeftEdge() const {
