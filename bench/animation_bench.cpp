@@ -1,6 +1,7 @@
 // One fixed step of 500 animated objects, each playing a Bézier move with
 // scale, rotation and alpha keyframes: the per-step cost of the animation
-// code, and a check that stepping allocates nothing.
+// code, and a check that stepping allocates nothing. Also the cost of
+// creating one match light.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "app/state_manager.h"
 #include "app/timer.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "render/animation.h"
+#include "render/effects.h"
 
 namespace {
 long g_allocations = 0;  // the benchmark runs on one thread
@@ -90,6 +93,24 @@ void BM_AnimationStep500(benchmark::State& state) {
   ResetFrameGlobals();
 }
 BENCHMARK(BM_AnimationStep500)->Unit(benchmark::kMicrosecond);
+
+// Creating one match light (its picture read from the game folder once) and
+// removing it again.
+void BM_MatchlightCreate(benchmark::State& state) {
+  if (!platform::FileExists(platform::GameFolder() + "matchlight1.png")) {
+    state.SkipWithError("matchlight1.png is not in the game folder");
+    return;
+  }
+  ResetFrameGlobals();
+  platform::UseVirtualClock(0);
+  for (auto _ : state) {
+    auto light = T_Fx_Matchlight1::CreateMe(400, 300, 700, 1);
+    light->DeleteMe();
+    ObjectList.ReleaseRemoved();
+  }
+  ResetFrameGlobals();
+}
+BENCHMARK(BM_MatchlightCreate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

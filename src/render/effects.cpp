@@ -16,7 +16,9 @@ std::map<std::string, platform::ImagePtr>& EffectPictures() {
   return pictures;
 }
 
-// SpriteLoad of a game picture, or SpriteChange to the picture set in its place.
+// SpriteLoad of a game picture, read from the game folder the first time
+// only: match lights come by the dozen during a build, and reading and
+// decoding the file for each would cost more than the whole light.
 void LoadPicture(T_Objeto& o, const std::string& name) {
   auto& pictures = EffectPictures();
   auto it = pictures.find(name);
@@ -26,6 +28,7 @@ void LoadPicture(T_Objeto& o, const std::string& name) {
     return;
   }
   o.SpriteLoad(name);
+  pictures[name] = o.My_Imagen;
 }
 
 }  // namespace

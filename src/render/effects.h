@@ -18,8 +18,10 @@ class T_Timer;
 // level sets it to read its own factor.
 extern std::function<int()> CurrentLevelSpeedup;
 
-// Pictures the effects use instead of the game folder's file of the same name
-// (tests, and the developer scene while a picture is still missing).
+// The effects' pictures are read from the game folder once and then shared.
+// SetEffectPicture puts a picture in place of the file of that name (tests,
+// and the developer scene while a picture is still missing);
+// ClearEffectPictures forgets them all, so the next use reads the files again.
 void SetEffectPicture(const std::string& name, platform::ImagePtr image);
 void ClearEffectPictures();
 

@@ -9,6 +9,7 @@
 #include "app/state_manager.h"
 #include "app/timer.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -274,6 +275,23 @@ TEST_F(EffectsTest, ManyMatchLightsComeAndGoWithoutGrowingTimerList) {
   RunTo(2000);
   EXPECT_EQ(ObjectList.Count(), 1);  // only the pointer is left
   EXPECT_EQ(TimerList.Count(), before);
+}
+
+TEST_F(EffectsTest, LightsReadTheirPictureFromTheGameFolderOnce) {
+  const std::string folder = ::testing::TempDir() + "effects_game/";
+  ASSERT_TRUE(platform::CreateFolder(folder));
+  const std::string saved = platform::GameFolder();
+  platform::SetGameFolder(folder);
+  ClearEffectPictures();
+  ASSERT_TRUE(platform::Pixmap(16, 16, {255, 240, 200, 255}).SavePng(folder + "matchlight1.png"));
+
+  auto first = T_Fx_Matchlight1::CreateMe(100, 100, 700, 1);
+  ASSERT_TRUE(platform::DeleteFile(folder + "matchlight1.png"));
+  auto second = T_Fx_Matchlight1::CreateMe(200, 100, 700, 1);
+  EXPECT_EQ(second->My_Imagen, first->My_Imagen);
+  EXPECT_EQ(second->My_Imagen->Width(), 16);
+  EXPECT_EQ(second->ImagePath, "matchlight1.png");
+  platform::SetGameFolder(saved);
 }
 
 // ---- Paper background ----------------------------------------------------------
