@@ -58,7 +58,8 @@ BotonPtr T_Boton::CreateMe(float x, float y, int value, const std::string& text,
                            const std::string& categoria, const std::string& image_path) {
   auto b = std::make_shared<T_Boton>();
   b->init(x, y, value, text, categoria, image_path);
-  ObjectList.AddLast(b);
+  // Beneath the mouse pointer, which must stay last to arbitrate clicks.
+  ObjectList.InsertBeforeLast(b);
   return b;
 }
 

@@ -48,7 +48,8 @@ class T_Boton : public T_Objeto {
   // mouse pointer, so the next press anywhere still clicks.
   void DeleteMe() override;
 
-  // A plain button appended to ObjectList (init with the same arguments).
+  // A plain button (init with the same arguments) inserted into ObjectList
+  // beneath the mouse pointer.
   static BotonPtr CreateMe(float x, float y, int value, const std::string& text,
                            const std::string& categoria, const std::string& image_path);
 

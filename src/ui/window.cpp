@@ -551,16 +551,6 @@ float T_Ventana_Default::LayoutDefault() {
                             X_Buttons);
 }
 
-template <class W>
-std::shared_ptr<W> T_Ventana_Default::CreateGeneral(float x, float y) {
-  auto w = std::make_shared<W>();
-  w->HasAppearance = 0;
-  w->SetOnCreationProps(x, y, w);
-  w->SetDimensions(400, 600);
-  w->initDefaults();
-  return w;
-}
-
 // ---- Window buttons ----------------------------------------------------------------
 
 void T_VentanaButton_Default::DeleteMe() {

@@ -160,9 +160,17 @@ class T_Ventana_Default : public T_ventanaSimple {
   float LayoutDefault();
 
  protected:
-  // Creates, sizes 400 × 600 and sets the defaults of a general window.
+  // Creates a window of class W at (x, y) (inserted beneath the pointer),
+  // sizes it w × h and sets the defaults; the general windows are 400 × 600.
   template <class W>
-  static std::shared_ptr<W> CreateGeneral(float x, float y);
+  static std::shared_ptr<W> CreateGeneral(float x, float y, float w = 400, float h = 600) {
+    auto win = std::make_shared<W>();
+    win->HasAppearance = 0;
+    win->SetOnCreationProps(x, y, win);
+    win->SetDimensions(w, h);
+    win->initDefaults();
+    return win;
+  }
 };
 
 // ---- Window buttons -------------------------------------------------------

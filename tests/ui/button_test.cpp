@@ -113,6 +113,24 @@ TEST_F(ButtonTest, AnUnusableButtonOnTopLetsTheButtonBeneathClick) {
   EXPECT_EQ(below->Count("released"), 1);
 }
 
+TEST_F(ButtonTest, AButtonMadeByItsClassFunctionStaysBeneathThePointerAndClicks) {
+  auto b = T_Boton::CreateMe(300, 200, 7, "", "menu", "button-S-1.png");
+  EXPECT_EQ(ObjectList.Last(), pointer);
+  EXPECT_EQ(b->value, 7);
+  EXPECT_EQ(b->Categoria, "menu");
+  const int half = b->My_Imagen->Width() / 2;
+  Move(300.0f + half - 1, 200);  // its right-most clickable column
+  Press();
+  Step();
+  EXPECT_EQ(b->clicked, 0);
+  Step();
+  EXPECT_EQ(b->clicked, 1);
+  Release();
+  Step();
+  EXPECT_EQ(b->clicked, 0);
+  EXPECT_EQ(pointer->AddNoMore, 0);
+}
+
 TEST_F(ButtonTest, AButtonWithoutAPictureNeverClicks) {
   auto b = std::make_shared<RecordingButton>();
   b->init(200, 200, 0, "label", "", "");
