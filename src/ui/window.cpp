@@ -345,9 +345,11 @@ void T_ventanaSimple::InitMyAppearance() {
     do {
       const float d = static_cast<float>(c) * hc;
       LeftColumn.push_back(MakePiece(left, y + d, column));
-      LeftColumn.push_back(MakePiece(left, y - d, column));
       RightColumn.push_back(MakePiece(right, y + d, column));
-      RightColumn.push_back(MakePiece(right, y - d, column));
+      if (c > 0) {  // one piece at the centre: a doubled one shows its soft edges darker
+        LeftColumn.push_back(MakePiece(left, y - d, column));
+        RightColumn.push_back(MakePiece(right, y - d, column));
+      }
       ++c;
     } while (hc * 2 * static_cast<float>(c) <= MyHeight);
   }
@@ -356,9 +358,11 @@ void T_ventanaSimple::InitMyAppearance() {
     do {
       const float d = static_cast<float>(c) * wr;
       BottomRow.push_back(MakePiece(X + d, bottom, bottom_row));
-      BottomRow.push_back(MakePiece(X - d, bottom, bottom_row));
       TopRow.push_back(MakePiece(X + d, top, top_row));
-      TopRow.push_back(MakePiece(X - d, top, top_row));
+      if (c > 0) {
+        BottomRow.push_back(MakePiece(X - d, bottom, bottom_row));
+        TopRow.push_back(MakePiece(X - d, top, top_row));
+      }
       ++c;
     } while (wr * 2 * static_cast<float>(c) <= MyWidth);
   }
