@@ -92,7 +92,9 @@ void T_Nivel::createTextos() {
 }
 
 void T_Nivel::Preload_Images() {
-  Preloaded_BlckScreen = LoadGameImage("blackscreen.png");
+  // Decoded once per run and shared; this copy keeps the default handle.
+  Preloaded_BlckScreen = SharedGamePicture("blackscreen.png");
+  Preloaded_BlckScreen->SetHandle(0, 0);
 }
 
 void T_Nivel::init_TimerBonus() {
