@@ -1,12 +1,33 @@
 // Brolm: the program's entry point. Reads the command line and runs the game.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/game_loop.h"
 #include "app/scenes.h"
+#include "app/startup.h"
+#include "audio/sound.h"
+#include "locale/languages.h"
+#include "locale/locale.h"
+#include "profile/active_profile.h"
+#include "profile/profile.h"
 
 namespace {
+
+// The subsystems' parts of the start-up sequence and of the program's end.
+void WireSubsystems() {
+  StartupHooks hooks;
+  hooks.language_table = LoadLanguageTable;
+  hooks.locale = [] { LoadLocaleFile(); };
+  hooks.sound = SoundStartUp;
+  hooks.shutdown = SoundShutDown;
+  SetStartupHooks(std::move(hooks));
+  // The current profile is saved when the program ends.
+  SetExitHook([] {
+    if (CurrentProfile) SaveCurrentProfile();
+  });
+}
 
 void PrintHelp() {
   std::printf(
@@ -30,6 +51,7 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   RegisterAllScenes();
+  WireSubsystems();
   RunOptions options;
   options.shots_dir = "shots";
   for (int i = 1; i < argc; ++i) {

@@ -55,6 +55,6 @@ bool T_TimerList::Contains(const std::shared_ptr<T_Timer>& t) const {
 }
 
 void T_TimerList::UpdateAll() {
-  const auto snapshot = timers_;
-  for (const auto& t : snapshot) t->Update();
+  // Update() only reads the clock, so the list cannot change during the walk.
+  for (const auto& t : timers_) t->Update();
 }

@@ -33,8 +33,8 @@ class T_TimerList {
   void Clear() { timers_.clear(); }
   size_t Count() const { return timers_.size(); }
   bool Contains(const std::shared_ptr<T_Timer>& t) const;
-  // Update() on every timer (a copy of the list is walked, so timers created
-  // or removed by tick handlers never disturb it).
+  // Update() on every timer. Timers call nothing when they tick (owners poll
+  // them), so no timer is created or removed during this walk.
   void UpdateAll();
 
  private:

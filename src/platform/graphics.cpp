@@ -14,6 +14,9 @@ struct Image::Data {
   Pixmap pixels;
   SDL_Texture* texture = nullptr;
   unsigned generation = 0;
+  // The modulation last given to the texture, so unchanged values are not set again.
+  std::uint8_t mod_r = 255, mod_g = 255, mod_b = 255, mod_a = 255;
+  int blend = -1;
   ~Data();
 };
 
@@ -117,9 +120,8 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   SDL_Texture* tex = image.Texture();
   if (tex == nullptr) return;
   const DrawSettings& s = g.s;
-  SDL_SetTextureColorMod(tex, ToByte(s.r), ToByte(s.g), ToByte(s.b));
-  SDL_SetTextureAlphaMod(tex, ToByte(s.alpha * 255.0f));
-  SDL_SetTextureBlendMode(tex, ToSdlBlend(s.blend));
+  image.ApplyModulation(ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f),
+                        s.blend);
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
   const float ex = s.scale_x * psx, ey = s.scale_y * psy;
   const float ax = std::fabs(ex), ay = std::fabs(ey);
@@ -205,6 +207,26 @@ void Image::SetPixels(Pixmap pixels) {
   data_ = std::move(fresh);
 }
 
+void Image::ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                            int blend) {
+  Data& d = *data_;
+  if (d.texture == nullptr) return;
+  if (r != d.mod_r || g != d.mod_g || b != d.mod_b) {
+    SDL_SetTextureColorMod(d.texture, r, g, b);
+    d.mod_r = r;
+    d.mod_g = g;
+    d.mod_b = b;
+  }
+  if (a != d.mod_a) {
+    SDL_SetTextureAlphaMod(d.texture, a);
+    d.mod_a = a;
+  }
+  if (blend != d.blend) {
+    SDL_SetTextureBlendMode(d.texture, ToSdlBlend(blend));
+    d.blend = blend;
+  }
+}
+
 bool Image::FrameSource(int frame, int& sx, int& sy) const {
   if (frame < 0 || frame >= count_) return false;
   sx = (frame % per_row_) * frame_w_;
@@ -221,6 +243,8 @@ SDL_Texture* Image::Texture() {
                                 d.pixels.Width(), d.pixels.Height());
   d.generation = g.generation;
   if (d.texture == nullptr) return nullptr;
+  d.mod_r = d.mod_g = d.mod_b = d.mod_a = 255;
+  d.blend = -1;
   SDL_UpdateTexture(d.texture, nullptr, d.pixels.Data().data(), d.pixels.Width() * 4);
   SDL_SetTextureScaleMode(d.texture,
                           (flags_ & kImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
