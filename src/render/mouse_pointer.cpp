@@ -7,6 +7,7 @@
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "text/textbox.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 #include "render/animation.h"
 #include "render/object.h"
-#include "text/textbox.h"
 
 class T_Timer;
+class T_TextBox;
 
 class T_mousePointer : public T_Objeto {
  public:
@@ -104,7 +104,7 @@ class T_Help_Arrow : public T_Objeto {
   float Orig_x = 0, Orig_y = 0;         // resting position
   int DurationAnimation = 450;          // milliseconds for each half of the movement
   std::shared_ptr<T_Timer> Anim_Timer;  // restarts the movement every 900 ms
-  TextBoxPtr HelpText;                  // optional caption
+  std::shared_ptr<T_TextBox> HelpText;  // optional caption
 
   // An arrow at (x, y) pointing along `angle` (degrees), moving `distance` out
   // and back; with a non-empty key, a caption with that key's localized text.

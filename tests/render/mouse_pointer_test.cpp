@@ -13,6 +13,7 @@
 #include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "text/textbox.h"
 
 namespace {
 
