@@ -32,13 +32,13 @@ TextBoxPtr Line(float x, float y, float scale, const std::string& text, int alig
 }
 
 // The scale a row is drawn at, in small print at the right edge.
-void ScaleNote(float y, const std::string& note) {
+void ScaleNote(float y, const std::string& note, platform::Rgba c = {255, 235, 190, 255}) {
   auto box = T_TextB_VentanaButon::createme(780, y);  // not a highlight parent
   box->Escala = box->OldEscala = 0.6f;
   box->CenterTextHandle_Y(0);
   box->MyAlignment = 1;
   box->MyTexto = note;
-  box->SetupColors(255, 235, 190);
+  box->SetupColors(c.r, c.g, c.b);
 }
 
 GameStatePtr CreateTextScene() {
@@ -68,7 +68,7 @@ GameStatePtr CreateTextScene() {
        es("PartsBought") + " · " + es("MoneySpent") + " · " + es("PenaltyPoints") + " · " +
            es("Diplomat") + " · " + es("YourScore"));
   ScaleNote(266, "0.75");
-  Line(30, 296, 0.7f, en("Cont_Tut_Ask").substr(0, 76));
+  Line(30, 296, 0.7f, en("Cont_Tut_Ask").substr(0, 73));
   ScaleNote(296, "0.7");
   Line(30, 324, 0.6f,
        es("Last3hs") + " · " + es("OnLineHighScores") + " · " + es("MaxBonus") + " · <" +
@@ -76,7 +76,7 @@ GameStatePtr CreateTextScene() {
   ScaleNote(324, "0.6");
   // The menu's welcome line stands on the paper itself.
   Line(30, 372, 0.9f, en("MenuWelcome") + ", <Ana>   ·   " + es("MenuWelcome") + ", <Begoña>");
-  ScaleNote(372, "0.9");
+  ScaleNote(372, "0.9", {120, 80, 40, 255});
 
   // The number font, as beside the faces and in the read-outs.
   auto turns = T_TextBox_TurnosNivel::createme(200, 440);
