@@ -8,8 +8,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpng-dev zlib1g-dev libxml2-dev libmariadb-dev
-  libfreetype-dev libvorbis-dev libogg-dev
-  librsvg2-bin fonts-dejavu-core
+  libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
+  librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Extra packages a caller may ask for (the test command adds Xvfb and friends).
