@@ -1,0 +1,22 @@
+#include "frontend/game_reset.h"
+
+#include "app/state_manager.h"
+#include "audio/sound.h"
+#include "game/level.h"
+#include "locale/locale.h"
+#include "profile/active_profile.h"
+#include "render/effects.h"
+#include "render/mouse_pointer.h"
+#include "text/text_style.h"
+
+void ResetGame() {
+  // The level first: its objects sit in the lists the frame reset empties.
+  ResetLevelGlobals();
+  ResetFrameGlobals();
+  T_mousePointer::ForgetCurrent();
+  ClearEffectPictures();
+  ResetTextStyles();
+  TLocale::Reset();
+  ResetProfileState();
+  ResetAudioGlobals();
+}
