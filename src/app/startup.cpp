@@ -20,7 +20,6 @@ namespace {
 StartupHooks hooks;
 int refresh_rate = 60;
 bool headless_run = false;
-platform::RendererKind renderer_kind = platform::RendererKind::Accelerated;
 
 bool OpenWindow(platform::RendererKind kind, bool fullscreen, int w, int h, std::string* error) {
   platform::GraphicsMode mode;
@@ -30,9 +29,7 @@ bool OpenWindow(platform::RendererKind kind, bool fullscreen, int w, int h, std:
   mode.refresh = refresh_rate;
   mode.renderer = kind;
   mode.vsync = !headless_run;
-  if (!gfx::Open(mode, error)) return false;
-  renderer_kind = kind;
-  return true;
+  return gfx::Open(mode, error);
 }
 }  // namespace
 
@@ -130,18 +127,16 @@ void ShutDown() {
 
 void SetScreenMode(unsigned char fullscreen) {
   if (!gfx::IsOpen()) return;
-  std::string error;
   const bool want_full = fullscreen != 0;
   if (want_full == gfx::IsFullscreen()) return;
-  if (want_full) {
-    const int w = DisplayWidth(0) > 0 ? DisplayWidth(0) : kLogicalWidth;
-    const int h = DisplayHeight(0) > 0 ? DisplayHeight(0) : kLogicalHeight;
-    if (!OpenWindow(renderer_kind, true, w, h, &error)) {
-      std::printf("Full screen could not be opened: %s\n", error.c_str());
-      return;
-    }
-  } else if (!OpenWindow(renderer_kind, false, kLogicalWidth, kLogicalHeight, &error)) {
-    std::printf("The window could not be opened: %s\n", error.c_str());
+  // The same window and renderer in the new mode, so every texture stays valid.
+  platform::GraphicsMode mode = gfx::CurrentMode();
+  mode.fullscreen = want_full;
+  mode.width = want_full && DisplayWidth(0) > 0 ? DisplayWidth(0) : kLogicalWidth;
+  mode.height = want_full && DisplayHeight(0) > 0 ? DisplayHeight(0) : kLogicalHeight;
+  std::string error;
+  if (!gfx::Open(mode, &error)) {
+    std::printf("The screen mode could not be changed: %s\n", error.c_str());
     return;
   }
   ProjectionMatrix::ApplyLogicalScreen();

@@ -333,6 +333,7 @@ void ShutdownVideo() {
 }
 
 bool IsOpen() { return G().renderer != nullptr; }
+const GraphicsMode& CurrentMode() { return G().mode; }
 int Width() { return IsOpen() ? G().out_w : 0; }
 int Height() { return IsOpen() ? G().out_h : 0; }
 int WindowWidthPoints() {

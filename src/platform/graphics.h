@@ -124,6 +124,8 @@ bool Open(const GraphicsMode& mode, std::string* error);
 void Close();
 void ShutdownVideo();
 bool IsOpen();
+// The mode graphics were last opened in.
+const GraphicsMode& CurrentMode();
 int Width();   // graphics area in pixels
 int Height();
 // The window's size in the units of mouse events (smaller than the pixel size

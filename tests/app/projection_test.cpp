@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/projection.h"
+#include "app/startup.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "support/headless.h"
@@ -136,6 +137,31 @@ TEST(Monitors, DisplaySizesComeFromTheList) {
   EXPECT_EQ(DisplayWidth(-1), 3200);
   EXPECT_EQ(DisplayHeight(-1), 1080);
   DisplayList.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenMode, FullScreenUsesTheFirstMonitorAndWindowedReturnsTo800x600) {
+  ASSERT_TRUE(OpenHeadlessGraphics(800, 600));
+  EnumerateMonitors();
+  ASSERT_FALSE(DisplayList.empty());
+  SetScreenMode(0);  // already windowed: nothing changes
+  EXPECT_FALSE(gfx::IsFullscreen());
+  EXPECT_EQ(gfx::Width(), 800);
+  SetScreenMode(1);
+  EXPECT_TRUE(gfx::IsFullscreen());
+  EXPECT_EQ(gfx::Width(), DisplayWidth(0));
+  EXPECT_EQ(gfx::Height(), DisplayHeight(0));
+  EXPECT_FLOAT_EQ(ProjectionMatrix::Width(), 800);  // the logical screen is letterboxed in
+  SetScreenMode(0);
+  EXPECT_FALSE(gfx::IsFullscreen());
+  EXPECT_EQ(gfx::Width(), 800);
+  EXPECT_EQ(gfx::Height(), 600);
+  EXPECT_FLOAT_EQ(gfx::Settings().origin_x, 0);
+  ProjectionMatrix::Reset();
+  gfx::Close();
 }
 
 }  // namespace
