@@ -1,0 +1,103 @@
+// The main menu: the first game state and the hub the player returns to.
+// Starting it reads the settings and the active player's profile (making
+// "New Player" on a first run), makes a fresh mouse pointer, the sound player
+// and the music when missing, and builds the screen: decorations, a welcome
+// line with the player's name and six buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/state_manager.h"
+#include "text/textbox.h"
+#include "ui/button.h"
+
+class T_GameState_Menu;
+
+// The menu's buttons: an image, a start-menu label and the menu state.
+class T_BotonMenu : public T_Boton {
+ public:
+  std::weak_ptr<T_GameState> ActualState;
+  void SetActualState(const GameStatePtr& state) { ActualState = state; }
+  unsigned char whenclicked() override;
+  void DeleteMe() override;
+
+  // Loads the image, inserts the button at (x, y) and labels it with the
+  // localized text of `key`.
+  void PlaceAt(float x, float y, const char* image, const char* key) { Place(x, y, image, key); }
+
+ protected:
+  void Place(float x, float y, const char* image, const char* key);
+};
+
+class T_BotonEmpezar_Juego : public T_BotonMenu {
+ public:
+  static std::shared_ptr<T_BotonEmpezar_Juego> createEmpezar(float x, float y);
+  unsigned char WhenReleased() override;  // on to the level selection
+};
+
+class T_BotonQuit : public T_BotonMenu {
+ public:
+  static std::shared_ptr<T_BotonQuit> createQ(float x, float y);
+  unsigned char whenclicked() override { return 0; }  // Quit makes no click sound
+  // Saves the settings and the profile, then ends the main loop.
+  unsigned char WhenReleased() override;
+};
+
+// The four buttons that open a window. Each runs the opener installed for it
+// (SetMenuWindowOpener); without one it only writes a debug-log line.
+enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer };
+void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton& button)> opener);
+
+class T_BotonMenuWindow : public T_BotonMenu {
+ public:
+  MenuWindow Which = MenuWindow::Options;
+  unsigned char WhenReleased() override;
+};
+
+class T_BotonOptions : public T_BotonMenuWindow {
+ public:
+  static std::shared_ptr<T_BotonOptions> createOptions(float x, float y);
+};
+class T_BotonStatistics : public T_BotonMenuWindow {
+ public:
+  static std::shared_ptr<T_BotonStatistics> createS(float x, float y);
+};
+class T_BotonNewProfile : public T_BotonMenuWindow {
+ public:
+  static std::shared_ptr<T_BotonNewProfile> createNP(float x, float y);
+};
+class T_BotonChangeProfile : public T_BotonMenuWindow {
+ public:
+  static std::shared_ptr<T_BotonChangeProfile> createCP(float x, float y);
+};
+
+class T_GameState_Menu : public T_GameState {
+ public:
+  std::shared_ptr<T_BotonEmpezar_Juego> TBoton_Start;
+  std::shared_ptr<T_BotonOptions> TBoton_Options;
+  std::shared_ptr<T_BotonStatistics> TBoton_Statistics;
+  std::shared_ptr<T_BotonQuit> TBoton_Quit;
+  std::shared_ptr<T_BotonNewProfile> TBoton_UserNew;
+  std::shared_ptr<T_BotonChangeProfile> TBoton_UserChange;
+  TextBoxPtr TextBox_Welcome;
+  // True after Init when no interface language has been chosen yet (the
+  // language window opens then, once it exists).
+  bool LanguageMissing = false;
+
+  // Makes the menu the active state of StateManager and builds it.
+  static std::shared_ptr<T_GameState_Menu> createme();
+  virtual void Init();
+
+  void Cleanup() override;
+  void Update_Me() override;
+  void DrawMe() override;
+  void EndState() override;  // on to the level selection
+  void Restart_State() override;
+
+ private:
+  std::weak_ptr<T_GameState_Menu> self_;
+};
+
+// Developer scene "menu": the game from its main menu.
+void RegisterMenuScenes();

@@ -1,0 +1,152 @@
+// Level selection: the screen before every level. It shows the player's
+// progress (cups, levels played, score, money, points still missing for the
+// chosen cup) over the player's face mosaic and sets up the next level with
+// three number scrollers: persons, pieces each person needs, envy relations
+// each person has. Keys won by the player raise a scroller's upper limit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/state_manager.h"
+#include "profile/profile.h"
+#include "text/textbox.h"
+#include "ui/button.h"
+#include "ui/number_scroller.h"
+
+class T_GameState_GamePlayCnfg;
+using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
+
+// Makes the gameplay state for (pieces per person, persons, envy relations).
+// The gameplay module installs it; while none is installed the Start button
+// only writes a debug-log line and the screen stays.
+using GamePlayStateFactory = std::function<GameStatePtr(int, int, int)>;
+void SetGamePlayStateFactory(GamePlayStateFactory factory);
+bool HasGamePlayStateFactory();
+
+// A cup picture at scale 0.7 with the number of cups of that colour beside it.
+class T_CopaGrafico : public T_Objeto {
+ public:
+  TextBoxPtr TextBox_CopasNumber;
+  float SeparacionTExto = 5;
+  int AnchodeImagen = 0;
+  // kind "Bronze", "Plata" or "Oro".
+  static std::shared_ptr<T_CopaGrafico> CreateMe(float x, float y, const std::string& kind,
+                                                 int count);
+  // Puts the number right of the cup.
+  void Init();
+  void DeleteMe() override;
+};
+
+// The player's face mosaic as the screen background, centred.
+class T_AchievementsBackground : public T_Objeto {
+ public:
+  // A profile without a readable mosaic picture gets a fresh copy of the
+  // empty one first; a picture that still cannot be read shows the empty one.
+  static std::shared_ptr<T_AchievementsBackground> createme();
+};
+
+// The Start button of the level selection.
+class T_BotonEmpezarNivel : public T_Boton {
+ public:
+  std::weak_ptr<T_GameState> ActualState;
+  static std::shared_ptr<T_BotonEmpezarNivel> createEmpezar(float x, float y);
+  static std::shared_ptr<T_BotonEmpezarNivel> Me();  // the current Start button
+  void SetActualState(const GameStatePtr& state) { ActualState = state; }
+  unsigned char whenclicked() override;
+  // One more level played, then the level selection hands over to gameplay.
+  unsigned char WhenReleased() override;
+};
+
+// The three scrollers of the screen. Each reports its value to its parent
+// state and recomputes the difficulty on every change.
+class T_Persona_scroller : public T_Number_Scroller {
+ public:
+  std::weak_ptr<T_GameState_GamePlayCnfg> Parent;
+  static std::shared_ptr<T_Persona_scroller> Createme(float x, float y);
+  static std::shared_ptr<T_Persona_scroller> Me();
+  void SetParent(const LevelSelectPtr& state);
+  void WhenNumberChange() override;
+};
+
+class T_Pieza_scroller : public T_Number_Scroller {
+ public:
+  std::weak_ptr<T_GameState_GamePlayCnfg> Parent;
+  static std::shared_ptr<T_Pieza_scroller> Createme(float x, float y);
+  static std::shared_ptr<T_Pieza_scroller> Me();
+  void SetParent(const LevelSelectPtr& state);
+  // Never more than 12 pieces a person.
+  void WhenNumberChange() override;
+};
+
+class T_Relaciones_scroller : public T_Number_Scroller {
+ public:
+  std::weak_ptr<T_GameState_GamePlayCnfg> Parent;
+  static std::shared_ptr<T_Relaciones_scroller> Createme(float x, float y);
+  static std::shared_ptr<T_Relaciones_scroller> Me();
+  void SetParent(const LevelSelectPtr& state);
+  // Fewer envy relations than persons: at most persons − 1.
+  void WhenNumberChange() override;
+};
+
+// A key button beside a scroller: spends one of the player's keys to raise
+// that scroller's maximum by one for good.
+class T_Boton_UseKey : public T_Boton {
+ public:
+  std::uint8_t T_profile::*thingToIncrease = nullptr;  // the profile's maximum it raises
+  unsigned char MyButtonId = 0;                        // 0 pieces, 1 persons, 2 envy
+  std::weak_ptr<T_Number_Scroller> ControledScroller;
+  int MyMaximunLimit = 0;  // the maximum at which the button goes away
+  static std::shared_ptr<T_Boton_UseKey> createUseKey(float x, float y);
+  // The live key button of slot id (0 pieces, 1 persons, 2 envy), or none.
+  static std::shared_ptr<T_Boton_UseKey> Slot(int id);
+  unsigned char whenclicked() override;
+  unsigned char WhenReleased() override;
+};
+
+class T_GameState_GamePlayCnfg : public T_GameState {
+ public:
+  int nupiezas = 0;
+  int nupersonas = 0;
+  int Relaciones_number = 0;
+  std::shared_ptr<T_BotonEmpezarNivel> Boton_EmpezarNivel;
+  std::shared_ptr<T_CopaGrafico> Grafico_CopasBronze, Grafico_CopasPlata, Grafico_CopasOro;
+  TextBoxPtr TextBox_Nivel, TextBox_Nivel_numb;
+  TextBoxPtr TextBox_Puntaje, TextBox_Puntaje_numb;
+  TextBoxPtr TextBox_Objetivo, TextBox_Objetivo_numb;
+  TextBoxPtr TextBox_Dinero, TextBox_Dinero_numb;
+  TextBoxPtr TextBox_Personas;
+  std::shared_ptr<T_Persona_scroller> Personas_NumberScroller;
+  TextBoxPtr TextBox_Piezas;
+  std::shared_ptr<T_Pieza_scroller> Piezas_NumberScroller;
+  TextBoxPtr TextBox_Relaciones;
+  std::shared_ptr<T_Relaciones_scroller> Relaciones_Ranking_Numberscroller;
+  TextBoxPtr TextBox_Dificultad, TextBox_Dificultad_numb;
+  int Dificultad_Nivel = 0;
+  std::shared_ptr<T_AchievementsBackground> MiFondo;
+
+  // Builds the screen (the mouse pointer goes back on top first) and saves
+  // the profile. The caller makes the new state current.
+  static LevelSelectPtr createme();
+  virtual void Init();
+
+  void Cleanup() override;
+  void Update_Me() override;
+  void DrawMe() override;
+  // Stores the chosen set-up in the profile and starts the level.
+  void EndState() override;
+  // Stores the chosen set-up, saves the profile, back to the main menu.
+  void Previous_State() override;
+  // ceiling((e + 1) × (12 p + 12 k + 1) / 2) from the shown values; with
+  // onlyIfChanged, only when a scroller reports a change.
+  void UpdateDificultad(bool onlyIfChanged);
+
+ private:
+  void StoreLastSetUp();
+  std::weak_ptr<T_GameState_GamePlayCnfg> self_;
+};
+
+// ceiling((envy + 1) × (12 × persons + 12 × pieces + 1) / 2).
+int LevelDifficulty(int persons, int pieces, int envy);

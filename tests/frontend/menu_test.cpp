@@ -1,0 +1,113 @@
+// The main menu: its start-up work on a first run, its buttons, returning to
+// it from the level selection, and Quit.
+#include <string>
+
+#include "audio/sound.h"
+#include "frontend_fixture.h"
+#include "profile/settings.h"
+#include "render/mouse_pointer.h"
+
+namespace {
+
+using MainMenu = FrontendTest;
+
+TEST_F(MainMenu, FirstRunCreatesNewPlayerAndNamesItActive) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(CurrentProfile->Player_Name, "New Player");
+  ASSERT_TRUE(CurrentIni);
+  EXPECT_EQ(CurrentIni->ActivePlayerName, "New Player");
+  EXPECT_TRUE(platform::FileExists(CurrentProfile->FilePath()));
+  EXPECT_TRUE(platform::FileExists(DataFolder + "start.ini"));
+  EXPECT_TRUE(menu->LanguageMissing);  // the language window's cue
+  EXPECT_EQ(menu->TextBox_Welcome->MyTexto, "Welcome, New Player");
+  // The pointer is fresh, shared, and drawn over everything.
+  ASSERT_TRUE(T_Global_Objects::Me());
+  EXPECT_EQ(T_Global_Objects::Me()->MousePointer, T_mousePointer::Me());
+  EXPECT_EQ(ObjectList.Last(), T_mousePointer::Me());
+  const std::string& log = T_DebugLog::Text();
+  EXPECT_NE(log.find("Menu State Start:"), std::string::npos);
+  EXPECT_NE(log.find("state INIT() Succsesfull!"), std::string::npos);
+}
+
+TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  int opened = 0;
+  SetMenuWindowOpener(MenuWindow::Statistics, [&opened](T_Boton&) { ++opened; });
+  const int objects = ObjectList.Count();
+  for (T_Boton* b : {static_cast<T_Boton*>(menu->TBoton_Options.get()),
+                     static_cast<T_Boton*>(menu->TBoton_Statistics.get()),
+                     static_cast<T_Boton*>(menu->TBoton_UserNew.get()),
+                     static_cast<T_Boton*>(menu->TBoton_UserChange.get())}) {
+    Click(*b);
+    EXPECT_EQ(Menu(), menu);
+  }
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ObjectList.Count(), objects);
+  const std::string& log = T_DebugLog::Text();
+  for (const char* entry :
+       {"Menu: Options", "Menu: Statistics", "Menu: New Player", "Menu: Change Player"}) {
+    EXPECT_NE(log.find(entry), std::string::npos) << entry;
+  }
+  for (int w = 0; w < 4; ++w) SetMenuWindowOpener(static_cast<MenuWindow>(w), nullptr);
+}
+
+TEST_F(MainMenu, StartOpensTheLevelSelectionAndBackReturnsWithTheSameMusic) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  auto music = MusicPlayer;
+  ASSERT_TRUE(music);
+  auto sounds = SoundPlayer;
+  Click(*menu->TBoton_Start);
+  auto select = LevelSelect();
+  ASSERT_TRUE(select);
+  EXPECT_FALSE(ObjectList.Contains(menu->TBoton_Start.get()));
+  EXPECT_EQ(ObjectList.Last(), T_mousePointer::Me());  // the pointer came along, on top
+
+  auto back = T_Boton_StateAnterior::Me();
+  ASSERT_TRUE(back);
+  Click(*back);
+  auto again = Menu();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, menu);
+  EXPECT_EQ(MusicPlayer, music);  // one music stream, restarted
+  EXPECT_EQ(MusicPlayer->SongIndex, 0);
+  EXPECT_EQ(SoundPlayer, sounds);
+  EXPECT_TRUE(ObjectList.Contains(again->TBoton_Start.get()));
+  EXPECT_EQ(ObjectList.Last(), T_mousePointer::Me());
+  // Everything still answers the mouse: Start works a second time.
+  Click(*again->TBoton_Start);
+  EXPECT_TRUE(LevelSelect());
+}
+
+TEST_F(MainMenu, QuitSavesTheProfileAndEndsTheMainLoop) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  CurrentProfile->Player_Score = 4321;
+  CurrentProfile->Player_Money = 77;
+  Click(*menu->TBoton_Quit);
+  EXPECT_EQ(StateManager->IsRunning(), 0);
+  T_profile on_disk;
+  on_disk.MyFile_name = CurrentProfile->MyFile_name;
+  ASSERT_TRUE(on_disk.LoadMe());
+  EXPECT_EQ(on_disk.Player_Score, 4321);
+  EXPECT_EQ(on_disk.Player_Money, 77);
+}
+
+TEST_F(MainMenu, ASecondStartFindsTheSavedPlayer) {
+  ASSERT_TRUE(OpenMenu());
+  CurrentProfile->Player_Score = 99;
+  Click(*Menu()->TBoton_Quit);
+  const std::string file = CurrentProfile->MyFile_name;
+  ResetGame();
+  T_FixedStepAndTween::CreateMe();
+  T_StateManager::CreateMe(FixedStep);
+  TLocale::addText("MenuWelcome", "Welcome", "en", "");
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(CurrentProfile->MyFile_name, file);
+  EXPECT_EQ(CurrentProfile->Player_Score, 99);
+}
+
+}  // namespace
