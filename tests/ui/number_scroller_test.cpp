@@ -1,11 +1,12 @@
 // Number scrollers driven by the mouse: the arrows step the number within its
 // limits, the change hook runs before every refresh, and the arrows stay where
 // the minimum's text put them.
+#include "ui/number_scroller.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
-#include "ui/number_scroller.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -106,8 +107,7 @@ TEST_F(NumberScroller, AValueOutsideTheLimitsReturnsIntoThemInOneStep) {
     bool plus;
     int want;
   };
-  for (const Case& c : {Case{0, true, 3}, Case{0, false, 3}, Case{9, false, 5},
-                        Case{9, true, 5}}) {
+  for (const Case& c : {Case{0, true, 3}, Case{0, false, 3}, Case{9, false, 5}, Case{9, true, 5}}) {
     auto s = Make(3, 5);
     s->ShowNumber(c.start);
     if (c.plus) {
