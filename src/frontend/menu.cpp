@@ -18,6 +18,7 @@
 namespace {
 
 std::array<std::function<void(T_Boton&)>, 4> window_openers;
+std::function<void()> language_opener;
 
 const char* WindowName(MenuWindow w) {
   switch (w) {
@@ -53,6 +54,10 @@ ObjetoPtr Decoration(float x, float y, const char* picture) {
 
 void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton&)> opener) {
   window_openers[static_cast<size_t>(which)] = std::move(opener);
+}
+
+void SetLanguageWindowOpener(std::function<void()> opener) {
+  language_opener = std::move(opener);
 }
 
 // ---- buttons ---------------------------------------------------------------
@@ -184,7 +189,10 @@ void T_GameState_Menu::Init() {
   TBoton_UserChange->SetActualState(self);
   T_DebugLog::NewPrint("Menu buttons created");
 
-  if (LanguageMissing) T_DebugLog::NewPrint("No language chosen yet");
+  if (LanguageMissing) {
+    T_DebugLog::NewPrint("No language chosen yet");
+    if (language_opener) language_opener();
+  }
 
   Decoration(static_cast<float>(kLogicalWidth / 2 - 9), 35, "logo-sm-url2.png");
 

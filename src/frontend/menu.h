@@ -48,6 +48,9 @@ class T_BotonQuit : public T_BotonMenu {
 // (SetMenuWindowOpener); without one it only writes a debug-log line.
 enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer };
 void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton& button)> opener);
+// Opens the language window; the menu runs it at the end of its start when
+// no interface language has been chosen yet.
+void SetLanguageWindowOpener(std::function<void()> opener);
 
 class T_BotonMenuWindow : public T_BotonMenu {
  public:
@@ -82,7 +85,7 @@ class T_GameState_Menu : public T_GameState {
   std::shared_ptr<T_BotonChangeProfile> TBoton_UserChange;
   TextBoxPtr TextBox_Welcome;
   // True after Init when no interface language has been chosen yet (the
-  // language window opens then, once it exists).
+  // language window opener runs then).
   bool LanguageMissing = false;
 
   // Makes the menu the active state of StateManager and builds it.

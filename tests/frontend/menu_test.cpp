@@ -81,6 +81,41 @@ TEST_F(MainMenu, StartOpensTheLevelSelectionAndBackReturnsWithTheSameMusic) {
   EXPECT_TRUE(LevelSelect());
 }
 
+TEST_F(MainMenu, RestartRebuildsTheMenuInPlace) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  // The first start also lists the sound effects the sound player made; a
+  // rebuilt menu holds only its own objects.
+  menu->Restart_State();
+  Step();
+  const int objects = ObjectList.Count();
+  auto music = MusicPlayer;
+  auto old_start = menu->TBoton_Start;
+  menu->Restart_State();
+  Step();
+  EXPECT_EQ(Menu(), menu);
+  EXPECT_EQ(ObjectList.Count(), objects);  // nothing doubled, nothing left behind
+  EXPECT_FALSE(ObjectList.Contains(old_start.get()));
+  EXPECT_EQ(MusicPlayer, music);
+  Click(*menu->TBoton_Start);
+  EXPECT_TRUE(LevelSelect());
+}
+
+TEST_F(MainMenu, TheLanguageWindowOpensOnlyWhileNoLanguageIsChosen) {
+  int opened = 0;
+  SetLanguageWindowOpener([&opened] { ++opened; });
+  ASSERT_TRUE(OpenMenu());
+  EXPECT_EQ(opened, 1);
+  CurrentIni->Language = "en";
+  CurrentIni->Save_ini();
+  Click(*Menu()->TBoton_Start);
+  Click(*T_Boton_StateAnterior::Me());
+  ASSERT_TRUE(Menu());
+  EXPECT_FALSE(Menu()->LanguageMissing);
+  EXPECT_EQ(opened, 1);
+  SetLanguageWindowOpener(nullptr);
+}
+
 TEST_F(MainMenu, QuitSavesTheProfileAndEndsTheMainLoop) {
   auto menu = OpenMenu();
   ASSERT_TRUE(menu);
