@@ -1,0 +1,474 @@
+#include "game/end_level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/random.h"
+#include "app/timer.h"
+#include "game/gameplay.h"
+#include "game/level.h"
+#include "locale/locale.h"
+#include "platform/input.h"
+#include "profile/profile.h"
+#include "render/mouse_pointer.h"
+#include "ui/window.h"
+
+std::function<void()> OpenChooseObjectiveWindow;
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+constexpr int kRollFrames = 15;
+
+std::weak_ptr<T_PantallaEndLevel> current_screen;
+
+void Sfx(const char* id) {
+  LevelSfx(id);
+}
+
+TextBoxPtr StatsBox(float x, float y, const std::string& text, int align, float scale) {
+  TextBoxPtr b = T_TextBox_EndOfLevelStats::createme(x, y);
+  b->MyTexto = text;
+  b->MyAlignment = align;
+  b->NewEscala(scale);
+  b->StoreOldProperties();
+  return b;
+}
+
+}  // namespace
+
+// ---- Bonus formulas ----------------------------------------------------------
+
+int BonusInventor(int matches, int pointsToFull, int partsUsed, int difficulty) {
+  // A level always uses pieces when it has matches; a corrupt count must not
+  // divide by zero.
+  if (matches < 1 || partsUsed < 1) return 0;
+  const float q = static_cast<float>(static_cast<double>(pointsToFull) / partsUsed);
+  const double t = std::trunc(difficulty / 1.8);
+  return static_cast<int>(static_cast<float>(t * static_cast<double>(q)));
+}
+
+int BonusDiplomat(int inventor, int penalties, int envyRelations, int difficulty) {
+  if (envyRelations < 1 || difficulty <= 0 || penalties < 0) return 0;
+  const double f = difficulty / (difficulty / static_cast<double>(2.1f));
+  const double d = static_cast<double>(inventor) / (penalties + 1) * f;
+  const int result = static_cast<int>(d);
+  return result < 1 ? 0 : result;
+}
+
+int BonusMerchant(int earned, int spent, int difficulty) {
+  const double factor = std::ceil(difficulty / 45.0);
+  const int m = static_cast<int>(static_cast<double>(earned - spent) * factor);
+  return m < 0 ? 0 : m;
+}
+
+// ---- Streak arrow ----------------------------------------------------------
+
+std::shared_ptr<T_RachaIndicator> T_RachaIndicator::createme(float x, float y) {
+  auto r = std::make_shared<T_RachaIndicator>();
+  r->SpriteLoad("racharrow0.png");
+  r->SetOnCreationProps(x, y, r);
+  r->NewEscala(0.8f);
+  r->StoreOldProperties();
+  r->Init();
+  return r;
+}
+
+void T_RachaIndicator::Init() {
+  const int w = My_Imagen ? My_Imagen->Width() : 0;
+  const int h = My_Imagen ? My_Imagen->Height() : 0;
+  RachaCounter = StatsBox(X + static_cast<float>(w / 2 + 5), y, "", -1, 0.75f);
+  PointsDiference = StatsBox(X, y + static_cast<float>(h / 2 - 7), "", 0, 0.75f);
+}
+
+void T_RachaIndicator::SetRachaInfo(int difference, int counter) {
+  if (difference == 0) {
+    DeleteMe();
+    return;
+  }
+  RachaCounter->MyTexto = std::to_string(counter);
+  RachaCounter->MyAlignment = 1;
+  RachaCounter->NewCoords(RachaCounter->X + 3, RachaCounter->y);
+  PointsDiference->MyTexto = std::to_string(difference);
+  PointsDiference->MyAlignment = 0;
+  const float half = PointsDiference->CenterTextHandle_Y(0);
+  PointsDiference->ChangeHandle(0, 0);
+  PointsDiference->NewCoords(PointsDiference->X, PointsDiference->y + half);
+  RachaCounter->StoreOldProperties();
+  PointsDiference->StoreOldProperties();
+}
+
+void T_RachaIndicator::DeleteMe() {
+  if (RachaCounter) RachaCounter->Clearme();
+  if (PointsDiference) PointsDiference->Clearme();
+  RachaCounter.reset();
+  PointsDiference.reset();
+  T_Objeto::DeleteMe();
+}
+
+// ---- The screen ------------------------------------------------------------
+
+T_PantallaEndLevel::T_PantallaEndLevel() : animaciones(T_AnimationManager::createMe(this)) {}
+
+std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::Me() {
+  return current_screen.lock();
+}
+
+std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
+  auto s = std::make_shared<T_PantallaEndLevel>();
+  current_screen = s;
+  s->delaytimer = T_Timer::CreateMe(delay, 1);
+  s->Start_Sequences_Timer = T_Timer::CreateMe(1300, 0);
+  s->FX_NumberRoll_Timer = T_Timer::CreateMe(40, 0);
+  s->FX_NumberRoll_Timer_waitTweenTimer = T_Timer::CreateMe(300, 0);
+  if (NivelActual && NivelActual->Preloaded_BlckScreen) {
+    s->SpriteChange(NivelActual->Preloaded_BlckScreen);
+  } else {
+    s->SpriteLoad("blackscreen.png");
+  }
+  s->X = kW / 2;
+  s->y = kH / 2;
+  s->NewAlpha(0);
+  s->NewBlendmode(3);
+  // The tutorial moves its step scroller on top here once it exists.
+  s->SetOnCreationProps(kW / 2, kH / 2, s);
+  std::printf("End-of-level screen in %d ms\n", delay);
+  return s;
+}
+
+void T_PantallaEndLevel::DeleteMe() {
+  for (const ObjetoPtr& o : owned_) o->DeleteMe();
+  owned_.clear();
+  T_Objeto::DeleteMe();
+}
+
+void T_PantallaEndLevel::Update_Me() {
+  animaciones->Update();
+  if (delaytimer->HasTicked()) {
+    Init();
+    delaytimer->DeActivate();
+  }
+  if (Start_Sequences_Timer->HasTicked()) {
+    SequenceStarted = 1;
+    FX_NumberRoll_Timer->Activate();
+    Start_Sequences_Timer->DeActivate();
+    Create_Stats_TextBox();
+  }
+  if (SequenceStarted == 0) return;
+  if (FX_NumberRoll_Timer->HasTicked()) {
+    FX_NumberRoll_counter += 1;
+    Do_FX_NumberRoll();
+    if (FX_NumberRoll_counter == kRollFrames) {
+      FX_NumberRoll_counter = 0;
+      FX_NumberRoll_Timer->DeActivate();
+      FX_NumberRoll_Timer_waitTweenTimer->Activate();
+      Check_FX_NumberRoll_TextTurn();
+    }
+  }
+  if (FX_NumberRoll_Timer_waitTweenTimer->HasTicked()) {
+    FX_NumberRoll_Timer->Activate();
+    FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
+  }
+  check_Keys();
+}
+
+void T_PantallaEndLevel::Init() {
+  auto a = animaciones->NewAnimation("Quiet", static_cast<int>(X), static_cast<int>(y),
+                                     static_cast<int>(X), static_cast<int>(y), AnimTime0);
+  if (a) a->SetAlphaBlinkTrails(0.45f, 100, "biasboth");
+  Start_Sequences_Timer->Activate();
+  T_profile& p = *CurrentProfile;
+  if (NivelActual && p.int_Last_Dificulty != NivelActual->Dificultad) {
+    // A new difficulty: four streaks start over; the time bonus streak goes on.
+    p.int_Racha_counter_bonus = p.int_Racha_Counter_Inventorpts = 0;
+    p.int_Racha_Counter_Merchantpts = p.int_Racha_Counter_Diplomatpts = 0;
+    p.int_BonusTotal_Anterior = p.int_Inventorpts_Anterior = 0;
+    p.int_Merchantpts_Anterior = p.int_Diplomatpts_Anterior = 0;
+    p.Byte_Racha_Buena_Bonus = p.Byte_Racha_Buena_Inventorpts = 1;
+    p.Byte_Racha_Buena_Merchantpts = p.Byte_Racha_Buena_Diplomatpts = 1;
+  }
+}
+
+void T_PantallaEndLevel::check_Keys() {
+  if (SequenceFinished == 0 && platform::input::KeyDown(platform::input::Key::Enter)) {
+    FinishSequence();
+  }
+}
+
+void T_PantallaEndLevel::FinishSequence() {
+  if (SequenceFinished) return;
+  if (numbers_.empty()) Create_Stats_TextBox();
+  SequenceStarted = 1;
+  while (FX_NumberRoll_TextoBoxAffected) Check_FX_NumberRoll_TextTurn();
+  Start_Sequences_Timer->DeActivate();
+  FX_NumberRoll_Timer->DeActivate();
+  FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
+  FX_NumberRoll_counter = 0;
+  SequenceFinished = 1;
+}
+
+void T_PantallaEndLevel::Create_Stats_TextBox() {
+  if (!numbers_.empty()) return;
+  const float L = Text_coords_FromScreenLeft, P = Text_Coords_TexToText;
+  const float T = Text_coords_FromTop, R = Text_coords_StartRightColumn;
+  const float Q = Text_Coords_TexToText_col2;
+  const float rs = RightColumnScaleofText;
+  auto own = [this](const TextBoxPtr& b) {
+    owned_.push_back(b);
+    return b;
+  };
+  auto g = [](const char* key) { return TLocale::getText(key); };
+
+  // Left labels.
+  TextBoxPtr* left[] = {&Textbox_Turnos,
+                        &Textbox_PiezasCompradas,
+                        &Textbox_PiezasVendidas,
+                        &Textbox_DineroGastado,
+                        &Textbox_DineroGanado,
+                        &Textbox_NecesidadesenTotal,
+                        &Textbox_MatchesEntotal,
+                        &Textbox_MatchesqueSuperaronelMaximo,
+                        &Textbox_PiezasUsadasenTotal,
+                        &Textbox_PuntosPenalizadosenTotal};
+  const char* leftKeys[] = {"Turns", "PartsBought", "PartsSold",    "MoneySpent", "MoneyEarned",
+                            "Needs", "Matches",     "ExtraMatches", "PartsUsed",  "PenaltyPoints"};
+  for (int r = 0; r < 10; ++r) *left[r] = own(StatsBox(L, T + P * r, g(leftKeys[r]), -1, 0.75f));
+
+  // Right labels.
+  TextBoxPtr* right[] = {&Textbox_EficienciaSatisfaccion,
+                         &TextBox_DiplomacyBonus,
+                         &TextBox_MerchantBonus,
+                         &TextBox_TimeBonus,
+                         &TextBox_BonusTotal,
+                         &TextBox_ScoreplusBonus};
+  const char* rightKeys[] = {"Inventor", "Diplomat", "Merchant", "TimeBonus", "Total", "YourScore"};
+  const float rows[] = {0, 1, 2, 3, 4.2f, 5.2f};
+  for (int r = 0; r < 6; ++r) {
+    *right[r] = own(StatsBox(R, T + Q * rows[r], g(rightKeys[r]), -1, r == 4 ? 1.5f : rs));
+  }
+
+  TexTBox_ForNextCategory = own(StatsBox(kW / 2, kH - 200, "", 0, 1.4f));
+  TexTBox_ForNextCategory->HasAppearance = 0;
+  TexTBox_ActualCategory = own(StatsBox(kW / 2, kH - 150, g("ActualCategory") + ": ", 0, 1.4f));
+
+  // Left numbers.
+  TextBoxPtr* leftN[] = {&Textbox_Turnos_numb,
+                         &Textbox_PiezasCompradas_numb,
+                         &Textbox_PiezasVendidas_numb,
+                         &Textbox_DineroGastado_numb,
+                         &Textbox_DineroGanado_numb,
+                         &Textbox_NecesidadesenTotal_numb,
+                         &Textbox_MatchesEntotal_numb,
+                         &Textbox_MatchesqueSuperaronelMaximo_numb,
+                         &Textbox_PiezasUsadasenTotal_numb,
+                         &Textbox_PuntosPenalizadosenTotal_numb};
+  for (int r = 0; r < 10; ++r) {
+    *leftN[r] = own(StatsBox(L + 250, T + P * r, "0000", 1, 0.75f));
+    numbers_.push_back(*leftN[r]);
+  }
+  // Right numbers.
+  TextBoxPtr* rightN[] = {&Textbox_EficienciaSatisfaccion_numb,
+                          &TextBox_DiplomacyBonus_numb,
+                          &TextBox_MerchantBonus_numb,
+                          &TextBox_TimeBonus_numb,
+                          &TextBox_BonusTotal_numb,
+                          &TextBox_ScoreplusBonus_numb};
+  for (int r = 0; r < 6; ++r) {
+    *rightN[r] = own(StatsBox(R + 300, T + Q * rows[r], "0000", 1, r == 4 ? 1.5f : rs));
+    numbers_.push_back(*rightN[r]);
+  }
+  TextBox_BonusTotal_numb->CenterTextHandle_Y(1);
+  TextBox_BonusTotal_numb->NewCoords(TextBox_BonusTotal_numb->X, TextBox_BonusTotal_numb->y + 10);
+  TextBox_BonusTotal_numb->StoreOldProperties();
+  TextBox_ScoreplusBonus_numb->MyTexto = std::to_string(CurrentProfile->Player_Score);
+
+  Textbox_StatsTitle = own(StatsBox(L + 250 / 2, T - 50, g("Statistics"), 0, 1.2f));
+  Textbox_BonusesTitle = own(StatsBox(R + 300 / 2, T - 50, g("Bonuses"), 0, 1.2f));
+
+  paso_ = 0;
+  FX_NumberRoll_TextoBoxAffected = numbers_.front();
+}
+
+void T_PantallaEndLevel::Do_FX_NumberRoll() {
+  if (!FX_NumberRoll_TextoBoxAffected) return;
+  std::string digits;
+  for (int i = 0; i < 4; ++i) digits += static_cast<char>('0' + Rand(0, 9));
+  FX_NumberRoll_TextoBoxAffected->MyTexto = digits;
+  Sfx("Contador");
+}
+
+void T_PantallaEndLevel::RowStreak(const TextBoxPtr& number, int difference, int counter,
+                                   unsigned char flag) {
+  auto ind = T_RachaIndicator::createme(number->X + 40, number->y);
+  ind->SetRachaInfo(difference, counter);
+  if (!ind->InObjectList()) return;  // no change: the indicator removed itself
+  owned_.push_back(ind);
+  owned_.push_back(ind->RachaCounter);
+  owned_.push_back(ind->PointsDiference);
+  if (flag == 0) {
+    ind->NewAngulo(180);
+    ind->StoreOldProperties();
+  }
+}
+
+void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
+  if (!FX_NumberRoll_TextoBoxAffected || !NivelActual) return;
+  const TextBoxPtr box = FX_NumberRoll_TextoBoxAffected;
+  T_profile& p = *CurrentProfile;
+  T_Nivel& n = *NivelActual;
+  const bool sameDifficulty = p.int_Last_Dificulty == n.Dificultad;
+  const int step = paso_++;
+  FX_NumberRoll_TextoBoxAffected =
+      paso_ < static_cast<int>(numbers_.size()) ? numbers_[static_cast<size_t>(paso_)] : nullptr;
+
+  int value = 0;
+  switch (step) {
+    case 0:
+      value = n.TurnosUsados;
+      break;
+    case 1:
+      value = n.PiezasCompradas, p.int_PiezasCompradas += value;
+      break;
+    case 2:
+      value = n.PiezasVendidas, p.int_PiezasVendidas += value;
+      break;
+    case 3:
+      value = n.DineroGastado, p.int_DineroGastado += value;
+      break;
+    case 4:
+      value = n.DineroGanado, p.int_DineroGanado += value;
+      break;
+    case 5:
+      value = n.NecesidadesenTotal, p.int_NecesidadesenTotal += value;
+      break;
+    case 6:
+      value = n.MatchesEntotal, p.int_MatchesEntotal += value;
+      break;
+    case 7:
+      value = n.MatchesqueSuperaronelMaximo;
+      p.int_MatchesqueSuperaronelMaximo += value;
+      break;
+    case 8:
+      value = n.PiezasUsadasenTotal, p.int_PiezasUsadasenTotal += value;
+      break;
+    case 9:
+      value = n.PuntosPenalizadosenTotal, p.int_PuntosPenalizadosenTotal += value;
+      break;
+    case 10:
+      value =
+          BonusInventor(n.MatchesEntotal, n.PuntosParaFelMax, n.PiezasUsadasenTotal, n.Dificultad);
+      sumadebonustotal += value;
+      p.int_EficienciaSatisfaccion += value;
+      p.Calc_HighestInventor(value);
+      if (sameDifficulty) {
+        const int d = p.Calc_Racha_InventorPTS(value);
+        RowStreak(box, d, p.int_Racha_Counter_Inventorpts, p.Byte_Racha_Buena_Inventorpts);
+      }
+      p.int_Inventorpts_Anterior = value;
+      break;
+    case 11: {
+      // The inventor bonus as it was just shown.
+      const int inventor = std::atoi(numbers_[10]->MyTexto.c_str());
+      value =
+          BonusDiplomat(inventor, n.PuntosPenalizadosenTotal, n.RankingPorPersona, n.Dificultad);
+      sumadebonustotal += value;
+      p.int_DiplomacyBonus += value;
+      p.Calc_HighestDiplomacy(value);
+      if (sameDifficulty) {
+        const int d = p.Calc_Racha_DiplomatPTS(value);
+        RowStreak(box, d, p.int_Racha_Counter_Diplomatpts, p.Byte_Racha_Buena_Diplomatpts);
+      }
+      p.int_Diplomatpts_Anterior = value;
+      break;
+    }
+    case 12:
+      value = BonusMerchant(n.DineroGanado, n.DineroGastado, n.Dificultad);
+      sumadebonustotal += value;
+      p.int_MerchantBonus += value;
+      p.Calc_HighestMerchant(value);
+      if (sameDifficulty) {
+        const int d = p.Calc_Racha_MerchantPTS(value);
+        RowStreak(box, d, p.int_Racha_Counter_Merchantpts, p.Byte_Racha_Buena_Merchantpts);
+      }
+      p.int_Merchantpts_Anterior = value;
+      break;
+    case 13:
+      value = n.Puntos_TimeBonus;
+      sumadebonustotal += value;
+      if (sameDifficulty) {
+        const int d = p.Calc_Racha_TimeBonusAnt(value);
+        RowStreak(box, d, p.int_Racha_Counter_TimeBonus, p.Byte_Racha_Buena_TimeBonus);
+      }
+      p.int_TimeBonus_Anterior = value;
+      break;
+    case 14:
+      value = sumadebonustotal;
+      p.Calc_HighestBonus(value);
+      if (sameDifficulty) {
+        const int d = p.Calc_Racha_BnsAnterior(value);
+        RowStreak(box, d, p.int_Racha_counter_bonus, p.Byte_Racha_Buena_Bonus);
+      }
+      p.int_Last_Dificulty = n.Dificultad;
+      p.int_BonusTotal_Anterior = value;
+      break;
+    case 15:
+      value = p.Player_Score + sumadebonustotal;
+      p.Player_Score = value;
+      break;
+    default:
+      return;
+  }
+  box->MyTexto = std::to_string(value);
+
+  if (step == 14) {
+    CreateEndLevelButon();
+    if (p.Calc_ObjectiveReached(value) && OpenChooseObjectiveWindow) {
+      OpenChooseObjectiveWindow();
+      if (auto c = T_Boton_Terminar_Nivel::Me()) c->Usable = 0;
+    }
+    KeyEarnedCheck();
+  } else if (step == 15) {
+    FX_NumberRoll_TextoBoxAffected.reset();
+    FX_NumberRoll_Timer->DeActivate();
+    FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
+    SequenceFinished = 1;
+    if (NivelActual) NivelActual->UpdateText("Score", p.Player_Score);
+    std::printf("Level finished: bonus total %d, score %d\n", sumadebonustotal, p.Player_Score);
+    ShowCategoriesInfo();
+    StartEndLevelTutorial();
+  }
+}
+
+void T_PantallaEndLevel::ShowCategoriesInfo() {
+  const int missing = CurrentProfile->Calc_Categoria();
+  TexTBox_ActualCategory->MyTexto += TLocale::getText(CurrentProfile->Str_MyCategoria);
+  TexTBox_ForNextCategory->MyTexto =
+      std::to_string(missing) + " " + TLocale::getText("ForNextCategory");
+  TexTBox_ForNextCategory->HasAppearance = 1;
+}
+
+void T_PantallaEndLevel::CreateEndLevelButon() {
+  auto b = T_Boton_Terminar_Nivel::createmeEndLevel(kW / 2, kH - 60);
+  if (auto holder = T_state_interface::Me()) {
+    if (auto st = holder->myState.lock()) b->SetActualState(st);
+  }
+  if (auto ptr = T_mousePointer::Me()) ptr->Pointer_Above_all();
+}
+
+void T_PantallaEndLevel::KeyEarnedCheck() {
+  if (!CurrentProfile->Calc_KeyEarned()) return;
+  auto w = T_Ventana_Close::createMeClose(kW / 2, kH / 2);
+  w->Add_ContentGraphic_root("key0.png");
+  w->Setup_TextTile("KeyEarned");
+  w->Setup_TextFromString(TLocale::getText("KeyConditions_1") + " <" +
+                          std::to_string(CurrentProfile->byte_Key_ObjectiveCups) + "> " +
+                          TLocale::getText("KeyConditions_2"));
+  w->SetUp();
+  OpenKeyMessage = w;
+  if (auto ptr = T_mousePointer::Me()) {
+    std::vector<ObjetoPtr> allowed;
+    for (const BotonPtr& b : w->MyButtons) allowed.push_back(b);
+    ptr->Restrict(allowed);
+  }
+}

@@ -1,0 +1,119 @@
+// The end-of-level screen: the level darkens, then sixteen numbers are
+// counted out one after the other, each after a short roll of random digits:
+// ten statistics of the level, the inventor, diplomat, merchant and time
+// bonuses, their total and the player's new score. While it counts, the
+// screen adds the statistics and bonuses to the player's lifetime totals,
+// keeps the bonus streaks and records, counts the total towards the cup
+// objective, awards keys, and finally credits the total and shows the
+// player's category. Enter shows every remaining number at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "render/animation.h"
+#include "render/object.h"
+#include "text/textbox.h"
+
+class T_Timer;
+
+// The bonus formulas. Single-precision roundings are part of the result.
+// Inventor: 0 without matches; else trunc(single(trunc(difficulty / 1.8) ×
+// single(pointsToFull / partsUsed))).
+int BonusInventor(int matches, int pointsToFull, int partsUsed, int difficulty);
+// Diplomat: 0 without envy relations; else trunc(I / (penalties + 1) × f)
+// with f = difficulty / (difficulty / single(2.1)); below 1 gives 0.
+int BonusDiplomat(int inventor, int penalties, int envyRelations, int difficulty);
+// Merchant: trunc((earned − spent) × ceil(difficulty / 45)), never negative.
+int BonusMerchant(int earned, int spent, int difficulty);
+
+// Opens the cup-objective window once the total completes the objective. The
+// cups screen installs it; while it is open the Continue button is unusable
+// (the window makes it usable again when it closes).
+extern std::function<void()> OpenChooseObjectiveWindow;
+
+// A streak arrow beside a bonus number, with the streak counter and the
+// change from the previous level.
+class T_RachaIndicator : public T_Objeto {
+ public:
+  TextBoxPtr RachaCounter;
+  TextBoxPtr PointsDiference;
+
+  static std::shared_ptr<T_RachaIndicator> createme(float x, float y);
+  void Init();
+  // A difference of 0 removes the indicator and its texts.
+  void SetRachaInfo(int difference, int counter);
+  void DeleteMe() override;
+};
+
+class T_PantallaEndLevel : public T_Objeto {
+ public:
+  T_PantallaEndLevel();
+
+  std::shared_ptr<T_Timer> delaytimer;
+  std::unique_ptr<T_AnimationManager> animaciones;
+  int AnimTime0 = 1300;
+  std::shared_ptr<T_Timer> Start_Sequences_Timer;
+  unsigned char SequenceStarted = 0;
+  unsigned char SequenceFinished = 0;
+  std::shared_ptr<T_Timer> FX_NumberRoll_Timer;
+  int FX_NumberRoll_counter = 0;
+  TextBoxPtr FX_NumberRoll_TextoBoxAffected;
+  std::shared_ptr<T_Timer> FX_NumberRoll_Timer_waitTweenTimer;
+  float Text_coords_FromScreenLeft = 70;
+  float Text_Coords_TexToText = 30;
+  float Text_coords_FromTop = 100;
+  float Text_coords_StartRightColumn = 400;
+  float RightColumnScaleofText = 1.0f;
+  float Text_Coords_TexToText_col2 = 50;
+  TextBoxPtr Textbox_StatsTitle, Textbox_BonusesTitle;
+  TextBoxPtr Textbox_Turnos, Textbox_PiezasCompradas, Textbox_PiezasVendidas, Textbox_DineroGastado,
+      Textbox_DineroGanado, Textbox_NecesidadesenTotal, Textbox_MatchesEntotal,
+      Textbox_MatchesqueSuperaronelMaximo, Textbox_PiezasUsadasenTotal,
+      Textbox_PuntosPenalizadosenTotal;
+  TextBoxPtr Textbox_EficienciaSatisfaccion, TextBox_DiplomacyBonus, TextBox_MerchantBonus,
+      TextBox_TimeBonus, TextBox_BonusTotal;
+  TextBoxPtr Textbox_Turnos_numb, Textbox_PiezasCompradas_numb, Textbox_PiezasVendidas_numb,
+      Textbox_DineroGastado_numb, Textbox_DineroGanado_numb, Textbox_NecesidadesenTotal_numb,
+      Textbox_MatchesEntotal_numb, Textbox_MatchesqueSuperaronelMaximo_numb,
+      Textbox_PiezasUsadasenTotal_numb, Textbox_PuntosPenalizadosenTotal_numb;
+  TextBoxPtr Textbox_EficienciaSatisfaccion_numb, TextBox_DiplomacyBonus_numb,
+      TextBox_MerchantBonus_numb, TextBox_TimeBonus_numb, TextBox_BonusTotal_numb;
+  TextBoxPtr TextBox_ScoreplusBonus, TextBox_ScoreplusBonus_numb;
+  TextBoxPtr TexTBox_ActualCategory, TexTBox_ForNextCategory;
+  int sumadebonustotal = 0;
+
+  // The screen over the level; it starts `delay` ms later.
+  static std::shared_ptr<T_PantallaEndLevel> createme(int delay);
+  // The current end-of-level screen (nullptr when none is alive).
+  static std::shared_ptr<T_PantallaEndLevel> Me();
+
+  void Update_Me() override;
+  void DeleteMe() override;
+  // The fade-in, the counting timer, and the streaks restarted after a
+  // change of difficulty.
+  void Init();
+  void check_Keys();
+  void Create_Stats_TextBox();
+  void Do_FX_NumberRoll();
+  // Reveals the current number, applies its effects, moves to the next one.
+  void Check_FX_NumberRoll_TextTurn();
+  // Runs every step not yet run, in order; the sequence is then finished.
+  void FinishSequence();
+  void ShowCategoriesInfo();
+  void StartEndLevelTutorial() {}
+  void CreateEndLevelButon();
+  void KeyEarnedCheck();
+
+  // The number boxes in counting order (empty before the counting starts).
+  const std::vector<TextBoxPtr>& NumberBoxes() const { return numbers_; }
+  // How many of the sixteen steps have run.
+  int StepsDone() const { return paso_; }
+
+ private:
+  void RowStreak(const TextBoxPtr& number, int difference, int counter, unsigned char flag);
+  std::vector<TextBoxPtr> numbers_;
+  std::vector<ObjetoPtr> owned_;
+  int paso_ = 0;
+};

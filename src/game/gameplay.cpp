@@ -1,0 +1,169 @@
+#include "game/gameplay.h"
+
+#include <cstdio>
+
+#include "app/scenes.h"
+#include "app/timer.h"
+#include "audio/sound.h"
+#include "game/end_level.h"
+#include "game/events.h"
+#include "game/invention.h"
+#include "game/invento.h"
+#include "game/level.h"
+#include "game/persona.h"
+#include "game/pieza.h"
+#include "locale/locale.h"
+#include "platform/files.h"
+#include "profile/profile.h"
+#include "render/effects.h"
+#include "render/mouse_pointer.h"
+
+namespace {
+
+constexpr int kW = 800;
+
+GamePlayExitFactory exit_factory;
+std::weak_ptr<T_Boton_Terminar_Nivel> current_continue_button;
+
+// Where a level is left to when no level selection is installed: an empty
+// screen with the mouse pointer.
+GameStatePtr EmptyScreen() {
+  if (auto shared = T_Global_Objects::Me()) {
+    if (shared->MousePointer) ObjectList.AddLast(shared->MousePointer);
+  }
+  return std::make_shared<T_GameState_Scene>();
+}
+
+}  // namespace
+
+void SetGamePlayExitFactory(GamePlayExitFactory factory) {
+  exit_factory = std::move(factory);
+}
+
+// ---- The state ---------------------------------------------------------------
+
+std::shared_ptr<T_GameState_GamePlay> T_GameState_GamePlay::CreateMe(int nupiezas, int nupersonas,
+                                                                     unsigned char relaciones) {
+  auto s = std::make_shared<T_GameState_GamePlay>();
+  s->self_ = s;
+  s->Init(nupiezas, nupersonas, relaciones);
+  return s;
+}
+
+GameStatePtr CreateGamePlayState(int nupiezas, int nupersonas, int relaciones) {
+  return T_GameState_GamePlay::CreateMe(nupiezas, nupersonas,
+                                        static_cast<unsigned char>(relaciones));
+}
+
+void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char relaciones) {
+  // The shared pointer goes first; everything after it is inserted beneath it,
+  // so it is updated after every button (click arbitration) and drawn on top.
+  std::shared_ptr<T_Global_Objects> shared = T_Global_Objects::Me();
+  if (!shared) shared = T_Global_Objects::CreateMe();
+  std::shared_ptr<T_mousePointer> pointer = shared->MousePointer;
+  if (!pointer) pointer = T_mousePointer::Me();
+  if (!pointer) {
+    pointer = T_mousePointer::CreateMousePointer();  // appends itself
+  } else if (!pointer->InObjectList()) {
+    ObjectList.AddLast(pointer);
+  }
+  shared->Store_MousePointer(pointer);
+
+  if (MusicPlayer) MusicPlayer->ShuffleSong();
+  T_Fondo_Grafico::createme();
+
+  InstallTurnBuild();
+  T_EnlacesFinNivel::CrearPantallaEndLevel = [](int delay) { T_PantallaEndLevel::createme(delay); };
+  T_EnlacesFinNivel::DesactivarBotonBack = [] {
+    if (auto back = T_Boton_StateAnterior::Me()) {
+      // A Back press held through the level's end is dropped, and frees the
+      // pointer, so Continue can be clicked later.
+      if (back->clicked) back->reset();
+      back->Usable = 0;
+    }
+  };
+  CrearNivel(nupiezas, nupersonas, relaciones);
+
+  pointer->Reset();
+  MyInterface = T_state_interface::createme(self_.lock());
+  auto back = T_Boton_StateAnterior::createStateAntBut(kW - 80, 40);
+  back->SetActualState(self_.lock());
+  std::printf("Level started: %d persons, %d pieces each, %d envy\n", nupersonas, nupiezas,
+              static_cast<int>(relaciones));
+}
+
+void T_GameState_GamePlay::Cleanup() {
+  // Pending events of persons and invention hold pieces and texts; they go
+  // first so that nothing the level queued can still run or credit points.
+  ResetLevelGlobals();
+  TimerList.Clear();
+  ObjectList.Clear();
+}
+
+void T_GameState_GamePlay::Update_Me() {
+  TimerList.UpdateAll();
+  UpdateObjects();
+  if (NivelActual) NivelActual->Update_Me();
+}
+
+void T_GameState_GamePlay::DrawMe() {
+  DrawObjects(true);
+}
+
+void T_GameState_GamePlay::LeaveToLevelSelection() {
+  Cleanup();
+  GameStatePtr next = exit_factory ? exit_factory() : EmptyScreen();
+  ChangeState(next);
+}
+
+void T_GameState_GamePlay::EndState() {
+  LeaveToLevelSelection();
+}
+
+void T_GameState_GamePlay::Previous_State() {
+  // A running tutorial shows its current step again at the next level start;
+  // the tutorial sets the profile's byte_Tutorial here once it exists.
+  LeaveToLevelSelection();
+}
+
+// ---- Continue ----------------------------------------------------------------
+
+std::shared_ptr<T_Boton_Terminar_Nivel> T_Boton_Terminar_Nivel::createmeEndLevel(float x, float y) {
+  auto b = std::make_shared<T_Boton_Terminar_Nivel>();
+  b->SpriteLoad("button-S-1.png");
+  b->SetOnCreationProps(x, y, b);
+  b->MyContentText = T_TextBox_EndOfLevel_Continue::createme(x, y);
+  b->MyContentText->MyTexto = TLocale::getText("Continue");
+  current_continue_button = b;
+  return b;
+}
+
+std::shared_ptr<T_Boton_Terminar_Nivel> T_Boton_Terminar_Nivel::Me() {
+  return current_continue_button.lock();
+}
+
+unsigned char T_Boton_Terminar_Nivel::whenclicked() {
+  ClickSound();
+  return 0;
+}
+
+unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
+  if (auto screen = T_PantallaEndLevel::Me()) screen->FinishSequence();
+  if (auto state = ActualState.lock()) state->EndState();
+  return 0;
+}
+
+// ---- Developer scene ---------------------------------------------------------
+
+void RegisterGameplayScenes() {
+  RegisterScene("gameplay", "a level of 4 persons, 5 pieces each and 2 envy, started directly", [] {
+    if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) {
+      LoadLocaleFile();
+    }
+    TLocale::SetCurrentLocale("en");
+    if (!CurrentProfile) T_profile::createme();
+    ObjectList.Clear();
+    TimerList.Clear();
+    return CreateGamePlayState(5, 4, 2);
+  });
+}

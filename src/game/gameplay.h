@@ -1,0 +1,72 @@
+// The gameplay state: hosts one level from its start to the moment the player
+// leaves it, with Back at any time before the level has ended or with
+// Continue once the end-of-level screen has counted its numbers. Both lead
+// back to the level selection.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/state_manager.h"
+#include "ui/button.h"
+
+// The state the gameplay state hands over to when it is left (the level
+// selection). The level selection installs it; without one the gameplay
+// state leaves to an empty screen that only shows the mouse pointer.
+using GamePlayExitFactory = std::function<GameStatePtr()>;
+void SetGamePlayExitFactory(GamePlayExitFactory factory);
+
+class T_GameState_GamePlay : public T_GameState {
+ public:
+  std::shared_ptr<T_state_interface> MyInterface;
+
+  // Builds the state and its level; the caller makes it current with
+  // ChangeState.
+  static std::shared_ptr<T_GameState_GamePlay> CreateMe(int nupiezas, int nupersonas,
+                                                        unsigned char relaciones);
+  // The pointer back on top, the paper, the level, the Back button, and the
+  // hooks through which the level's end opens the end-of-level screen.
+  virtual void Init(int nupiezas, int nupersonas, unsigned char relaciones);
+
+  void HandleEvents() override {}
+  // Drops every drawable, timer, piece, person and pending event of the level.
+  void Cleanup() override;
+  // Timers, then every object, then the level's time bonus countdown.
+  void Update_Me() override;
+  // Every object drawn at its post-step values, then blended for the next step.
+  void DrawMe() override;
+  // After Continue: on to the level selection.
+  void EndState() override;
+  // After Back: on to the level selection; what the level had not yet
+  // credited is lost.
+  void Previous_State() override;
+
+ private:
+  void LeaveToLevelSelection();
+  std::weak_ptr<T_GameState_GamePlay> self_;
+};
+
+// Makes the gameplay state of a level (pieces per person, persons, envy
+// relations); the signature the level selection's Start button expects.
+GameStatePtr CreateGamePlayState(int nupiezas, int nupersonas, int relaciones);
+
+// The end-of-level Continue button.
+class T_Boton_Terminar_Nivel : public T_Boton {
+ public:
+  std::weak_ptr<T_GameState> ActualState;
+
+  // "button-S-1.png" at (x, y) with its "Continue" label; becomes the current
+  // Continue button.
+  static std::shared_ptr<T_Boton_Terminar_Nivel> createmeEndLevel(float x, float y);
+  // The current Continue button (nullptr when none is alive).
+  static std::shared_ptr<T_Boton_Terminar_Nivel> Me();
+  void SetActualState(const GameStatePtr& state) { ActualState = state; }
+  unsigned char whenclicked() override;
+  // Ends the counting first when it is still running (so the bonus total
+  // reaches the score exactly once), then leaves the level.
+  unsigned char WhenReleased() override;
+};
+
+// Developer scene "gameplay": a level of 4 persons, 5 pieces each and 2 envy
+// relations, started directly.
+void RegisterGameplayScenes();

@@ -1,0 +1,274 @@
+// The end-of-level screen: the bonus formulas with their single-precision
+// roundings, the sixteen numbers counted out on the virtual clock with what
+// each adds to the profile, Enter finishing the count with the same totals,
+// and the streak arrows.
+#include "game/end_level.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/fixed_step.h"
+#include "app/random.h"
+#include "app/scenes.h"
+#include "app/startup.h"
+#include "app/timer.h"
+#include "faces/cara.h"
+#include "frontend/game_reset.h"
+#include "game/events.h"
+#include "game/gameplay.h"
+#include "game/level.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "profile/profile.h"
+#include "render/mouse_pointer.h"
+
+namespace {
+
+TEST(BonusFormulas, RoundingsAndLimits) {
+  struct Case {
+    const char* what;
+    int got, want;
+  };
+  const Case cases[] = {
+      // 27 × single(21 / 9) = 62.99999…: 62, not 63.
+      {"inventor rounding", BonusInventor(9, 21, 9, 49), 62},
+      {"inventor without matches", BonusInventor(0, 21, 9, 49), 0},
+      {"inventor with no parts used", BonusInventor(3, 21, 0, 49), 0},
+      // 32 × 2.0999999…
+      {"diplomat without penalties", BonusDiplomat(32, 0, 1, 73), 67},
+      // 40 / 4 × 2.0999999… = 20.9999996: 20, not 21.
+      {"diplomat rounding", BonusDiplomat(40, 3, 2, 49), 20},
+      {"diplomat without envy", BonusDiplomat(40, 0, 0, 49), 0},
+      {"diplomat below one", BonusDiplomat(1, 4, 1, 49), 0},
+      {"merchant", BonusMerchant(30, 20, 73), 20},
+      {"merchant at a loss", BonusMerchant(20, 30, 73), 0},
+      {"merchant even", BonusMerchant(20, 20, 200), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+class EndLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGame();
+    T_EnlacesFinNivel::Reset();
+    platform::UseVirtualClock(100000);
+    platform::SetGameFolder(std::string(BROLM_TEST_GAME_DIR) + "/");
+    char tmpl[] = "/tmp/brolm-endlevel-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder_ = tmpl;
+    ASSERT_TRUE(PrepareDataFolder(folder_));
+    platform::input::Reset();
+    platform::input::OnMouseMoveLogical(790, 590);
+    T_profile::createme();
+    SeedRnd(99);
+    T_StateManager::CreateMe(T_FixedStepAndTween::CreateMe());
+    auto pointer = T_mousePointer::CreateMousePointer();
+    StateManager->GlobalObjetos->Store_MousePointer(pointer);
+    ObjectList.Clear();
+  }
+  void TearDown() override {
+    platform::input::Reset();
+    T_EnlacesFinNivel::Reset();
+    ResetGame();
+    ClearFacePictureCache();
+    platform::UseRealClock();
+    std::filesystem::remove_all(folder_);
+  }
+
+  struct Level {
+    int turns = 4, bought = 6, sold = 1, spent = 20, earned = 30, needs = 9, matches = 9, extra = 1,
+        used = 9, penalties = 3, toFull = 21, difficulty = 49, envy = 1, timeBonus = 15;
+  };
+
+  // A level whose counters are `l`, ended: the screen created as the
+  // end-of-level event creates it.
+  void EndLevel(const Level& l) {
+    StateManager->ChangeState(CreateGamePlayState(3, 3, 1));
+    T_Nivel& n = *NivelActual;
+    n.TurnosUsados = l.turns, n.PiezasCompradas = l.bought, n.PiezasVendidas = l.sold;
+    n.DineroGastado = l.spent, n.DineroGanado = l.earned, n.NecesidadesenTotal = l.needs;
+    n.MatchesEntotal = l.matches, n.MatchesqueSuperaronelMaximo = l.extra;
+    n.PiezasUsadasenTotal = l.used, n.PuntosPenalizadosenTotal = l.penalties;
+    n.PuntosParaFelMax = l.toFull, n.Dificultad = l.difficulty, n.RankingPorPersona = l.envy;
+    n.StopBonusTimer();
+    n.Puntos_TimeBonus = l.timeBonus;
+    screen_ = T_PantallaEndLevel::createme(1000);
+    created_ = platform::MilliSecs();
+  }
+  void LeaveLevel() {
+    StateManager->GetActiveState()->Cleanup();
+    screen_.reset();
+  }
+  static void Step() {
+    platform::AdvanceClock(5);
+    StateManager->Update_Me();
+  }
+  void RunUntil(int msAfterCreation) {
+    while (platform::MilliSecs() < created_ + msAfterCreation) Step();
+  }
+  std::vector<std::string> Numbers() const {
+    std::vector<std::string> v;
+    for (const TextBoxPtr& b : screen_->NumberBoxes()) v.push_back(b->MyTexto);
+    return v;
+  }
+
+  std::string folder_;
+  std::shared_ptr<T_PantallaEndLevel> screen_;
+  int created_ = 0;
+};
+
+TEST_F(EndLevelTest, CountsTheSixteenNumbersAndCreditsTheTotal) {
+  struct Case {
+    const char* what;
+    Level level;
+    int inventor, diplomat, merchant;
+  };
+  Level noEnvyLoss;
+  noEnvyLoss.envy = 0, noEnvyLoss.spent = 50, noEnvyLoss.earned = 10;
+  const Case cases[] = {
+      // 62 / 4 × 2.0999999 = 32.5; (30 − 20) × ceil(49 / 45).
+      {"envy and a profit", Level{}, 62, 32, 20},
+      {"no envy and a loss", noEnvyLoss, 62, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentProfile->Player_Score = 1000;
+    CurrentProfile->int_PiezasCompradas = 100;
+    EndLevel(c.level);
+    RunUntil(2250);
+    EXPECT_TRUE(screen_->NumberBoxes().empty()) << "no numbers before the fade-in ends";
+    // Each number rolls 15 frames of 40 ms and pauses 300 ms; the first
+    // shows at about 2900 ms (timers tick on 5 ms steps, so a little later).
+    RunUntil(2850);
+    ASSERT_EQ(screen_->NumberBoxes().size(), 16u);
+    EXPECT_EQ(screen_->StepsDone(), 0);
+    RunUntil(3100);
+    EXPECT_EQ(screen_->StepsDone(), 1);
+    EXPECT_EQ(screen_->NumberBoxes()[0]->MyTexto, "4");
+    while (screen_->StepsDone() < 14) Step();
+    EXPECT_FALSE(T_Boton_Terminar_Nivel::Me()) << "Continue comes with the total";
+    while (screen_->StepsDone() < 15) Step();
+    EXPECT_TRUE(T_Boton_Terminar_Nivel::Me());
+    EXPECT_EQ(CurrentProfile->Player_Score, 1000) << "the score is credited last";
+    RunUntil(20000);
+    ASSERT_EQ(screen_->SequenceFinished, 1);
+    const int total = c.inventor + c.diplomat + c.merchant + c.level.timeBonus;
+    const std::vector<std::string> want = {"4",
+                                           "6",
+                                           "1",
+                                           std::to_string(c.level.spent),
+                                           std::to_string(c.level.earned),
+                                           "9",
+                                           "9",
+                                           "1",
+                                           "9",
+                                           "3",
+                                           std::to_string(c.inventor),
+                                           std::to_string(c.diplomat),
+                                           std::to_string(c.merchant),
+                                           "15",
+                                           std::to_string(total),
+                                           std::to_string(1000 + total)};
+    EXPECT_EQ(Numbers(), want);
+    EXPECT_EQ(CurrentProfile->Player_Score, 1000 + total);
+    EXPECT_EQ(CurrentProfile->int_PiezasCompradas, 106);
+    EXPECT_EQ(CurrentProfile->int_DiplomacyBonus, c.diplomat);
+    EXPECT_EQ(CurrentProfile->int_MerchantBonus, c.merchant);
+    EXPECT_EQ(CurrentProfile->MostPoints_Bonus, total);
+    EXPECT_EQ(CurrentProfile->int_Last_Dificulty, 49);
+    EXPECT_NE(screen_->TexTBox_ActualCategory->MyTexto.find(CurrentProfile->Str_MyCategoria),
+              std::string::npos);
+    EXPECT_EQ(screen_->TexTBox_ForNextCategory->HasAppearance, 1);
+    LeaveLevel();
+    T_profile::createme();
+  }
+}
+
+TEST_F(EndLevelTest, EnterFinishesTheCountWithTheSameTotals) {
+  struct Result {
+    std::vector<std::string> numbers;
+    int score, bought, inventor, matches, bonusAnterior;
+  };
+  auto play = [&](bool pressEnter) {
+    T_profile::createme();
+    CurrentProfile->Player_Score = 250;
+    EndLevel(Level{});
+    if (pressEnter) {
+      while (screen_->StepsDone() < 4) Step();
+      RunUntil(platform::MilliSecs() - created_ + 200);  // the fifth number rolls
+      EXPECT_EQ(screen_->StepsDone(), 4);
+      platform::input::OnKey(platform::input::Key::Enter, true);
+      Step();
+      platform::input::OnKey(platform::input::Key::Enter, false);
+      EXPECT_EQ(screen_->SequenceFinished, 1);
+    }
+    RunUntil(20000);
+    const T_profile& p = *CurrentProfile;
+    Result r{Numbers(),
+             p.Player_Score,
+             p.int_PiezasCompradas,
+             p.int_EficienciaSatisfaccion,
+             p.int_MatchesEntotal,
+             p.int_BonusTotal_Anterior};
+    LeaveLevel();
+    return r;
+  };
+  const Result normal = play(false);
+  const Result quick = play(true);
+  EXPECT_EQ(quick.numbers, normal.numbers);
+  EXPECT_EQ(quick.score, normal.score);
+  EXPECT_EQ(quick.score, 250 + 62 + 32 + 20 + 15);
+  EXPECT_EQ(quick.bought, normal.bought);
+  EXPECT_EQ(quick.inventor, normal.inventor);
+  EXPECT_EQ(quick.matches, normal.matches);
+  EXPECT_EQ(quick.bonusAnterior, normal.bonusAnterior);
+}
+
+TEST_F(EndLevelTest, StreakArrowsOnlyAtTheSameDifficulty) {
+  auto arrows = [] {
+    int n = 0;
+    ObjectList.ForEach(
+        [&](const ObjetoPtr& o) { n += dynamic_cast<T_RachaIndicator*>(o.get()) ? 1 : 0; });
+    return n;
+  };
+  // First level at this difficulty (the profile's last one differs).
+  CurrentProfile->int_Racha_Counter_TimeBonus = 3;
+  CurrentProfile->Byte_Racha_Buena_TimeBonus = 1;
+  CurrentProfile->int_Racha_Counter_Inventorpts = 5;
+  EndLevel(Level{});
+  RunUntil(20000);
+  EXPECT_EQ(arrows(), 0) << "a new difficulty shows no arrows";
+  EXPECT_EQ(CurrentProfile->int_Racha_Counter_Inventorpts, 0);
+  EXPECT_EQ(CurrentProfile->Byte_Racha_Buena_Inventorpts, 1);
+  EXPECT_EQ(CurrentProfile->int_Racha_Counter_TimeBonus, 3) << "the time streak goes on";
+  LeaveLevel();
+
+  // The same difficulty again with the same inventor bonus and a better
+  // merchant: no inventor arrow, a merchant arrow pointing up.
+  Level better;
+  better.earned = 40;
+  EndLevel(better);
+  RunUntil(20000);
+  const T_profile& p = *CurrentProfile;
+  EXPECT_EQ(p.Byte_Racha_Buena_Inventorpts, 0) << "no improvement";
+  EXPECT_EQ(p.Byte_Racha_Buena_Merchantpts, 1);
+  // Inventor, diplomat and time unchanged (removed at once); merchant and
+  // total changed.
+  EXPECT_EQ(arrows(), 2);
+  ObjectList.ForEach([&](const ObjetoPtr& o) {
+    auto* r = dynamic_cast<T_RachaIndicator*>(o.get());
+    if (r && r->y == screen_->TextBox_MerchantBonus_numb->y) {
+      EXPECT_EQ(r->Angulo, 0) << "an improvement points up";
+      EXPECT_EQ(r->PointsDiference->MyTexto, "20");
+    }
+  });
+  LeaveLevel();
+}
+
+}  // namespace

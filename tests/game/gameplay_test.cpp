@@ -1,0 +1,218 @@
+// The gameplay state driven like a player drives it: mouse events on the
+// virtual clock, one fixed step at a time through the state manager. Leaving
+// with Back during a build, Back after the level's end, Continue crediting
+// the bonuses, and a second level after the first.
+#include "game/gameplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/fixed_step.h"
+#include "app/random.h"
+#include "app/scenes.h"
+#include "app/startup.h"
+#include "app/timer.h"
+#include "faces/cara.h"
+#include "frontend/game_reset.h"
+#include "game/end_level.h"
+#include "game/events.h"
+#include "game/invento.h"
+#include "game/level.h"
+#include "game/persona.h"
+#include "game/pieza.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "profile/profile.h"
+#include "render/mouse_pointer.h"
+
+namespace {
+
+class GameplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGame();
+    T_EnlacesFinNivel::Reset();
+    platform::UseVirtualClock(100000);
+    platform::SetGameFolder(std::string(BROLM_TEST_GAME_DIR) + "/");
+    char tmpl[] = "/tmp/brolm-gameplay-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder_ = tmpl;
+    ASSERT_TRUE(PrepareDataFolder(folder_));
+    platform::input::Reset();
+    platform::input::OnMouseMoveLogical(790, 590);
+    T_profile::createme();
+    SeedRnd(777);
+    T_StateManager::CreateMe(T_FixedStepAndTween::CreateMe());
+    auto pointer = T_mousePointer::CreateMousePointer();
+    StateManager->GlobalObjetos->Store_MousePointer(pointer);
+    ObjectList.Clear();  // the previous state's cleanup
+    SetGamePlayExitFactory([this] {
+      ++exits_;
+      return std::make_shared<T_GameState_Scene>();
+    });
+  }
+  void TearDown() override {
+    SetGamePlayExitFactory(nullptr);
+    T_EnlacesFinNivel::Reset();
+    ResetGame();
+    ClearFacePictureCache();
+    platform::UseRealClock();
+    std::filesystem::remove_all(folder_);
+  }
+
+  GameStatePtr StartLevel(int pieces, int persons, int envy) {
+    GameStatePtr s = CreateGamePlayState(pieces, persons, envy);
+    StateManager->ChangeState(s);
+    return s;
+  }
+  static void Step() {
+    platform::AdvanceClock(5);
+    StateManager->Update_Me();
+  }
+  static void RunFor(int ms) {
+    const int end = platform::MilliSecs() + ms;
+    while (platform::MilliSecs() < end) Step();
+  }
+  // A real click: move, press for a few steps, release, move away.
+  static void ClickAt(float x, float y) {
+    platform::input::OnMouseMoveLogical(x, y);
+    Step();
+    platform::input::OnMouseButton(1, true);
+    for (int i = 0; i < 4; ++i) Step();
+    platform::input::OnMouseButton(1, false);
+    Step();
+    platform::input::OnMouseMoveLogical(790, 590);
+    Step();
+  }
+  static void Needs(const PersonaPtr& p, const std::vector<int>& kinds) {
+    for (const PiezaPtr& n : p->Array_Necesidad) n->DeleteMe();
+    p->Array_Necesidad.clear();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      PiezaPtr n = T_Pieza::CreateMePieza(p->X + 40.0f * static_cast<float>(i + 1) + 20, p->y,
+                                          kinds[i], kUbicacionNecesidad);
+      n->CaracteristicaId = kinds[i];
+      n->SlotNumber = static_cast<int>(i);
+      p->Array_Necesidad.push_back(n);
+    }
+  }
+  // Every person one point short of full, needing a piece of kind 2, which
+  // stands in the invention: the next build ends the level.
+  static void OneBuildFromTheEnd() {
+    for (const PersonaPtr& p : ListaPersonas) {
+      Needs(p, {2});
+      p->Felicidad = p->FelicidadMax - 1;
+    }
+    InventoActual->Agrandar_Conjunto(2);
+  }
+  static void PressBuild() { ClickAt(InventoActual->BotonBuild->X, InventoActual->BotonBuild->y); }
+  static void RunUntilContinue() {
+    for (int i = 0; i < 40000 && !T_Boton_Terminar_Nivel::Me(); ++i) Step();
+  }
+
+  std::string folder_;
+  int exits_ = 0;
+};
+
+TEST_F(GameplayTest, StartBuildsTheLevelUnderThePointer) {
+  GameStatePtr s = StartLevel(5, 4, 2);
+  ASSERT_TRUE(NivelActual);
+  EXPECT_EQ(ListaPersonas.size(), 4u);
+  EXPECT_EQ(ObjectList.Last(), StateManager->GlobalObjetos->MousePointer);
+  auto back = T_Boton_StateAnterior::Me();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->X, 720);
+  EXPECT_EQ(back->y, 40);
+  EXPECT_EQ(T_state_interface::Me()->myState.lock(), s);
+}
+
+TEST_F(GameplayTest, BackDuringABuildDropsPendingPointsAndStatistics) {
+  StartLevel(3, 3, 0);
+  for (const PersonaPtr& p : ListaPersonas) Needs(p, {1, 2});
+  InventoActual->Agrandar_Conjunto(1);
+  InventoActual->Agrandar_Conjunto(2);
+  CurrentProfile->Player_Score = 500;
+  CurrentProfile->NivelesJugados = 7;
+  PressBuild();
+  ASSERT_EQ(InventoActual->BuildAble, 0) << "the build is playing out";
+  RunFor(500);  // the pieces are still jumping; no score text has shown
+  const int scoreBefore = CurrentProfile->Player_Score;
+  ClickAt(720, 40);
+  EXPECT_EQ(exits_, 1);
+  EXPECT_EQ(ObjectList.Count(), 0);
+  EXPECT_EQ(TimerList.Count(), 0u);
+  EXPECT_TRUE(ListaPersonas.empty());
+  EXPECT_TRUE(ListaPiezas.empty());
+  EXPECT_FALSE(NivelActual);
+  RunFor(30000);  // nothing the level queued may still run
+  EXPECT_EQ(CurrentProfile->Player_Score, scoreBefore);
+  EXPECT_EQ(CurrentProfile->int_MatchesEntotal, 0);
+  EXPECT_EQ(CurrentProfile->int_PiezasUsadasenTotal, 0);
+  EXPECT_EQ(CurrentProfile->int_EficienciaSatisfaccion, 0);
+  EXPECT_EQ(CurrentProfile->NivelesJugados, 7);
+}
+
+TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal) {
+  GameStatePtr s = StartLevel(3, 3, 1);
+  OneBuildFromTheEnd();
+  PressBuild();
+  // Press Back and keep it held while the level ends.
+  platform::input::OnMouseMoveLogical(720, 40);
+  Step();
+  platform::input::OnMouseButton(1, true);
+  for (int i = 0; i < 40000 && !T_PantallaEndLevel::Me(); ++i) Step();
+  ASSERT_TRUE(T_PantallaEndLevel::Me());
+  EXPECT_EQ(T_Boton_StateAnterior::Me()->Usable, 0);
+  platform::input::OnMouseButton(1, false);
+  Step();
+  ClickAt(720, 40);
+  EXPECT_EQ(exits_, 0);
+  EXPECT_EQ(StateManager->GetActiveState(), s);
+
+  const int scoreAtStart = CurrentProfile->Player_Score;
+  RunUntilContinue();
+  auto cont = T_Boton_Terminar_Nivel::Me();
+  ASSERT_TRUE(cont);
+  EXPECT_EQ(cont->X, 400);
+  EXPECT_EQ(cont->y, 540);
+  // Continue released before the new score shows: the total is credited once.
+  const int total = T_PantallaEndLevel::Me()->sumadebonustotal;
+  ClickAt(400, 540);
+  EXPECT_EQ(exits_, 1);
+  EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
+  RunFor(3000);
+  EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
+}
+
+TEST_F(GameplayTest, ASecondLevelStartsClean) {
+  StartLevel(3, 3, 0);
+  const size_t timersOfAFreshLevel = TimerList.Count();
+  const int freshBonus = NivelActual->Puntos_TimeBonus;
+  OneBuildFromTheEnd();
+  PressBuild();
+  RunUntilContinue();
+  ASSERT_TRUE(T_Boton_Terminar_Nivel::Me());
+  ClickAt(400, 540);
+  ASSERT_EQ(exits_, 1);
+  EXPECT_FALSE(T_PantallaEndLevel::Me());
+
+  StartLevel(3, 3, 0);
+  EXPECT_EQ(TimerList.Count(), timersOfAFreshLevel);
+  EXPECT_EQ(NivelActual->Puntos_TimeBonus, freshBonus);
+  EXPECT_EQ(NivelActual->TurnosUsados, 0);
+  EXPECT_EQ(ListaCarasNivel.size(), 3u);
+  EXPECT_EQ(T_Boton_StateAnterior::Me()->Usable, 1);
+  EXPECT_EQ(InventoActual->BuildAble, 1);
+  EXPECT_EQ(ObjectList.Last(), StateManager->GlobalObjetos->MousePointer);
+  // The new level is playable to its end again.
+  OneBuildFromTheEnd();
+  PressBuild();
+  RunUntilContinue();
+  EXPECT_TRUE(T_Boton_Terminar_Nivel::Me());
+}
+
+}  // namespace
