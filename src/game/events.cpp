@@ -15,6 +15,14 @@
 
 namespace {
 
+// A sign or prefix followed by a number (built by appending: GCC 12 warns
+// wrongly about literal + std::to_string in optimised builds).
+std::string ConSigno(const char* prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 int Whole(float v) {
   return static_cast<int>(v);
 }
@@ -82,7 +90,7 @@ void T_Persona_Evento_UpdateFelicidad::ActivateEvent() {
   // A text of an earlier turn still showing goes first, so texts never pile up.
   Quitar(p->Textbox_PuntosMatch);
   p->Textbox_PuntosMatch = T_TextBox_PuntosMatch::createme(p->X, p->y - 45);
-  p->Textbox_PuntosMatch->MyTexto = "+" + std::to_string(p->cantsatisfaccion);
+  p->Textbox_PuntosMatch->MyTexto = ConSigno("+", p->cantsatisfaccion);
   p->Textbox_PuntosMatch->SetupColors(p->Prns_Color_R, p->Prns_Color_G, p->Prns_Color_B);
   LevelSfx("CalculoCortina");
 }
@@ -119,7 +127,7 @@ void T_Persona_Evento_SetTextMatchPoints_Movement::Move_to(float x, float y) {
   float sx = e->X, sy = e->y - 45;
   if (e->Textbox_PuntosMatch) sx = e->Textbox_PuntosMatch->X, sy = e->Textbox_PuntosMatch->y;
   TextoVolador = T_TextBox_PuntosMatch::createme(sx, sy);
-  TextoVolador->MyTexto = "-" + std::to_string(e->cantsatisfaccion - cantsatisfaccionpersona2);
+  TextoVolador->MyTexto = ConSigno("-", e->cantsatisfaccion - cantsatisfaccionpersona2);
   TextoVolador->SetupColors(e->Prns_Color_R, e->Prns_Color_G, e->Prns_Color_B);
   TextoVolador->animaciones->NewAnimation("AtoBezier", Whole(sx), Whole(sy), Whole(x), Whole(y),
                                           animtime, "biasboth", Whole(sx) - 60, Whole(sy),
@@ -407,7 +415,7 @@ void T_TextScoreMatch::DeleteMe() {
 
 void T_TextScoreMatch::Init() {
   Text_ScoreUp_Match = T_TextBox_PuntosporMatch::createme(X, y);
-  Text_ScoreUp_Match->MyTexto = "+ " + std::to_string(gainedscore);
+  Text_ScoreUp_Match->MyTexto = ConSigno("+ ", gainedscore);
   Text_ScoreUp_Match->animaciones->NewAnimation("AtoB", Whole(X), Whole(y), Whole(X), Whole(y) - 15,
                                                 Duracion, "biasout");
   if (CurrentProfile) {

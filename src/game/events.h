@@ -94,7 +94,6 @@ class T_Persona_Evento_SetTextMatchPoints_Blink1 : public T_Evento_Cabeza {
  public:
   int EventishowID = 0;
   std::weak_ptr<T_Persona> PersonaPenalizada;
-  int Parpadeo = 0;  // length of the blinks, not divided
   static std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Blink1> CreateMe(
       const std::shared_ptr<T_Persona>& envied, int a, int enviedId,
       const std::shared_ptr<T_Persona>& envious);

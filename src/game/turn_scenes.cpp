@@ -4,10 +4,12 @@
 // person, sliding to the needs they match, match lights, "+ 1" texts, needs
 // flying into faces, envy penalties, new needs and new prices.
 //
-// The first three persons are given needs the player can see at a glance
-// (a 0 and a 1 for the first, a 1 for the second, a 2 and a hidden 0 for
-// the third), so a script can put pieces 0, 1, 2 into the invention and
-// build a turn with matches for three persons.
+// The persons are given needs a player can read at a glance, so a script can
+// put pieces 0, 1 and 2 into the invention and build a turn with matches for
+// the first three persons: the first needs a 0, a 4 and a 1 (the 1 slides
+// to its need, the 2 fills the gap), the second only a 1 and the third a 2
+// and a hidden 0 (both run out of needs and get new ones); the last two need
+// none of the three.
 #include <memory>
 #include <vector>
 
@@ -56,12 +58,11 @@ void RegisterTurnScenes() {
     if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
     CrearNivel(12, 5, 4);
     InstallTurnBuild();
-    if (ListaPersonas.size() >= 3) {
-      NecesidadesDeMuestra(ListaPersonas[0], {0, 4, 1});
-      NecesidadesDeMuestra(ListaPersonas[1], {5, 1});
-      NecesidadesDeMuestra(ListaPersonas[2], {2, 10, 6});
-      if (MercadoActual) MercadoActual->Calculate_Demanda();
+    const std::vector<std::vector<int>> needs = {{0, 4, 1}, {1}, {2, 10}, {4, 6, 5}, {3, 13, 6}};
+    for (size_t i = 0; i < ListaPersonas.size() && i < needs.size(); ++i) {
+      NecesidadesDeMuestra(ListaPersonas[i], needs[i]);
     }
+    if (MercadoActual) MercadoActual->Calculate_Demanda();
     return std::make_shared<T_GameState_Scene>([] {
       if (NivelActual) NivelActual->Update_Me();
     });

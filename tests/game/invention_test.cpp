@@ -267,6 +267,17 @@ TEST_F(TurnTest, UsedPiecesCannotBeTakenBackWhileTheyFall) {
   EXPECT_EQ(InventoActual->Size_Actual, 0);
 }
 
+TEST_F(TurnTest, FullInventionTakesNoMorePieces) {
+  ASSERT_EQ(InventoActual->Size_Max, 7);
+  EXPECT_EQ(InventoActual->Textbox_MaximoPiezas->MyTexto, "Max: 7");
+  Invention({0, 1, 2, 3, 4, 5, 6});
+  const int stock = Stock(0);
+  MercadoActual->MisPiezas.front()->Check_Click(InventoActual.get());
+  EXPECT_EQ(InventoActual->Size_Actual, 7);
+  EXPECT_EQ(ContenidoInvento.size(), 7u);
+  EXPECT_EQ(Stock(0), stock);
+}
+
 TEST_F(TurnTest, LastPersonFullEndsTheLevelAfterBuildingIsAllowed) {
   int screenDelay = -1, screens = 0, mosaics = 0, backs = 0;
   T_EnlacesFinNivel::CrearPantallaEndLevel = [&](int d) { screenDelay = d, ++screens; };
