@@ -67,6 +67,13 @@ unsigned char T_BotonMenu::whenclicked() {
   return 0;
 }
 
+unsigned char T_BotonMenu::CheckMouseHover() {
+  const unsigned char over = T_Boton::CheckMouseHover();
+  const int shade = over == 1 ? 255 : 226;
+  SetupColors(shade, shade, shade);
+  return over;
+}
+
 void T_BotonMenu::DeleteMe() {
   if (MyContentText) MyContentText->Clearme();
   T_Boton::DeleteMe();
@@ -74,6 +81,7 @@ void T_BotonMenu::DeleteMe() {
 
 void T_BotonMenu::Place(float x, float y, const char* image, const char* key) {
   SpriteLoad(image);
+  SetupColors(226, 226, 226);
   SetOnCreationProps(x, y, shared_from_this());
   MyContentText = T_TextB_Pantalla_StartMenu::createme(x, y);
   MyContentText->MyTexto = getText(key);
