@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/random.h"
 #include "app/scenes.h"
 #include "app/timer.h"
 #include "audio/sound.h"
@@ -153,17 +154,41 @@ unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
   return 0;
 }
 
-// ---- Developer scene ---------------------------------------------------------
+// ---- Developer scenes --------------------------------------------------------
+
+namespace {
+
+// The level both scenes play: fixed start value, a player with money for the
+// market and nothing in stock, so every piece is bought first.
+GameStatePtr SceneLevel() {
+  if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
+  TLocale::SetCurrentLocale("en");
+  if (!CurrentProfile) T_profile::createme();
+  CurrentProfile->Player_Money = 60;
+  CurrentProfile->Arr_Inventario.fill(0);
+  ObjectList.Clear();
+  TimerList.Clear();
+  SeedRnd(20261215);
+  return CreateGamePlayState(5, 4, 2);
+}
+
+}  // namespace
 
 void RegisterGameplayScenes() {
-  RegisterScene("gameplay", "a level of 4 persons, 5 pieces each and 2 envy, started directly", [] {
-    if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) {
-      LoadLocaleFile();
-    }
-    TLocale::SetCurrentLocale("en");
-    if (!CurrentProfile) T_profile::createme();
-    ObjectList.Clear();
-    TimerList.Clear();
-    return CreateGamePlayState(5, 4, 2);
-  });
+  RegisterScene("gameplay", "a level of 4 persons, 5 pieces each and 2 envy, started directly",
+                [] { return SceneLevel(); });
+  RegisterScene("gameplay-end",
+                "the gameplay level with every person one point short of full: the first "
+                "build that matches everyone ends it",
+                [] {
+                  GameStatePtr s = SceneLevel();
+                  // The points still needed to fill everyone: one each.
+                  NivelActual->PuntosParaFelMax = 0;
+                  for (const PersonaPtr& p : ListaPersonas) {
+                    p->Felicidad = p->FelicidadMax - 1;
+                    p->RefreshFelicidadText();
+                    NivelActual->PuntosParaFelMax += 1;
+                  }
+                  return s;
+                });
 }
