@@ -234,6 +234,43 @@ TEST_F(TurnTest, TimelineOfOneMatchedPerson) {
   EXPECT_EQ(MercadoActual->Arr_Precios[2], needs2) << "prices recomputed at D + 500";
 }
 
+TEST_F(TurnTest, SpeedUpThreeShortensTheWholeTimeline) {
+  NivelActual->speedup = 3;
+  Needs(P(0), {2, 3});
+  P(0)->Felicidad = 0;
+  CurrentProfile->Player_Score = 0;
+  Invention({2, 3});
+  PressBuild();
+  RunUntil(790);  // the score queue waits 2400 / 3
+  EXPECT_EQ(CurrentProfile->Player_Score, 0);
+  RunUntil(830);
+  EXPECT_EQ(CurrentProfile->Player_Score, 1);
+  RunUntil(990);
+  EXPECT_EQ(CurrentProfile->Player_Score, 2) << "the 150 ms stagger is not divided";
+  RunUntil(1200);  // D = 3650 / 3 = 1216
+  EXPECT_EQ(InventoActual->BuildAble, 0);
+  EXPECT_TRUE(P(0)->Array_Necesidad.empty());
+  RunUntil(1260);
+  EXPECT_EQ(InventoActual->BuildAble, 1);
+  EXPECT_FALSE(P(0)->Array_Necesidad.empty());
+}
+
+TEST_F(TurnTest, MatchPointsTextLeavesEvenWithoutAMatchExpression) {
+  // Only a hidden need matched: the face does not react, and the "+1" must
+  // still fly onto the happiness number and go.
+  Needs(P(0), {14, 6});
+  P(0)->Felicidad = 3;
+  P(0)->RefreshFelicidadText();
+  Invention({4});
+  PressBuild();
+  RunUntil(3700);
+  ASSERT_TRUE(P(0)->Textbox_PuntosMatch);
+  EXPECT_TRUE(P(0)->Textbox_PuntosMatch->InObjectList());
+  RunUntil(6000);
+  EXPECT_FALSE(P(0)->Textbox_PuntosMatch->InObjectList());
+  EXPECT_EQ(P(0)->Textbox_PuntosFelicidad->MyTexto, "4");
+}
+
 TEST_F(TurnTest, EmptyBuildRunsTheSequenceWithoutATurn) {
   Needs(P(3), {});
   PressBuild();
