@@ -15,6 +15,7 @@
 #include "game/pieza.h"
 #include "locale/locale.h"
 #include "platform/files.h"
+#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
@@ -174,7 +175,14 @@ GameStatePtr SceneLevel() {
 
 }  // namespace
 
+void InstallGameplay() {
+  SetGamePlayStateFactory(CreateGamePlayState);
+  SetGamePlayExitFactory([] { return GameStatePtr(T_GameState_GamePlayCnfg::createme()); });
+}
+
 void RegisterGameplayScenes() {
+  // Scene registration runs once at start-up, before any state exists.
+  InstallGameplay();
   RegisterScene("gameplay", "a level of 4 persons, 5 pieces each and 2 envy, started directly",
                 [] { return SceneLevel(); });
   RegisterScene("gameplay-end",

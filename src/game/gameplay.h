@@ -67,6 +67,11 @@ class T_Boton_Terminar_Nivel : public T_Boton {
   unsigned char WhenReleased() override;
 };
 
+// Connects the gameplay state with the level selection both ways: Start
+// creates a gameplay state, Back and Continue return to a new level
+// selection. Called once at start-up (RegisterGameplayScenes calls it).
+void InstallGameplay();
+
 // Developer scene "gameplay": a level of 4 persons, 5 pieces each and 2 envy
 // relations, started directly.
 void RegisterGameplayScenes();

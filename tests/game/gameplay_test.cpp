@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 
@@ -58,6 +59,7 @@ class GameplayTest : public ::testing::Test {
   }
   void TearDown() override {
     SetGamePlayExitFactory(nullptr);
+    SetGamePlayStateFactory(nullptr);
     T_EnlacesFinNivel::Reset();
     ResetGame();
     ClearFacePictureCache();
@@ -186,6 +188,29 @@ TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal)
   EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
   RunFor(3000);
   EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
+}
+
+TEST_F(GameplayTest, BackAndContinueLeadToTheLevelSelectionAndStartComesBack) {
+  InstallGameplay();
+  StartLevel(3, 3, 0);
+  ClickAt(720, 40);
+  auto selection =
+      std::dynamic_pointer_cast<T_GameState_GamePlayCnfg>(StateManager->GetActiveState());
+  ASSERT_TRUE(selection) << "Back leads to the level selection";
+  EXPECT_FALSE(NivelActual);
+  // Its Start button builds the next level as a gameplay state.
+  auto start = T_BotonEmpezarNivel::Me();
+  ASSERT_TRUE(start);
+  ClickAt(start->X, start->y);
+  ASSERT_TRUE(std::dynamic_pointer_cast<T_GameState_GamePlay>(StateManager->GetActiveState()));
+  ASSERT_TRUE(NivelActual);
+  OneBuildFromTheEnd();
+  PressBuild();
+  RunUntilContinue();
+  ASSERT_TRUE(T_Boton_Terminar_Nivel::Me());
+  ClickAt(400, 540);
+  EXPECT_TRUE(std::dynamic_pointer_cast<T_GameState_GamePlayCnfg>(StateManager->GetActiveState()))
+      << "Continue leads to the level selection";
 }
 
 TEST_F(GameplayTest, ASecondLevelStartsClean) {
