@@ -2,6 +2,8 @@
 
 #include "app/state_manager.h"
 #include "audio/sound.h"
+#include "game/events.h"
+#include "game/invento.h"
 #include "game/level.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
@@ -12,6 +14,8 @@
 void ResetGame() {
   // The level first: its objects sit in the lists the frame reset empties.
   ResetLevelGlobals();
+  T_EnlacesFinNivel::Reset();
+  T_InventoConjunto::BuildAction = nullptr;
   ResetFrameGlobals();
   T_mousePointer::ForgetCurrent();
   ClearEffectPictures();
