@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/debug_log.h"
 #include "app/random.h"
 #include "app/timer.h"
 #include "game/gameplay.h"
@@ -17,6 +18,12 @@
 std::function<void()> OpenChooseObjectiveWindow;
 
 namespace {
+
+// A trace line on standard output and in the debug log.
+void Trace(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  T_DebugLog::NewPrint(text);
+}
 
 constexpr int kW = 800, kH = 600;
 constexpr int kRollFrames = 15;
@@ -133,7 +140,7 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   s->NewBlendmode(3);
   // The tutorial moves its step scroller on top here once it exists.
   s->SetOnCreationProps(kW / 2, kH / 2, s);
-  std::printf("End-of-level screen in %d ms\n", delay);
+  Trace("End-of-level screen in " + std::to_string(delay) + " ms");
   return s;
 }
 
@@ -434,7 +441,8 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
     FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
     SequenceFinished = 1;
     if (NivelActual) NivelActual->UpdateText("Score", p.Player_Score);
-    std::printf("Level finished: bonus total %d, score %d\n", sumadebonustotal, p.Player_Score);
+    Trace("Level finished: bonus total " + std::to_string(sumadebonustotal) + ", score " +
+          std::to_string(p.Player_Score));
     ShowCategoriesInfo();
     StartEndLevelTutorial();
   }

@@ -1,7 +1,9 @@
 #include "game/gameplay.h"
 
 #include <cstdio>
+#include <string>
 
+#include "app/debug_log.h"
 #include "app/random.h"
 #include "app/scenes.h"
 #include "app/timer.h"
@@ -21,6 +23,12 @@
 #include "render/mouse_pointer.h"
 
 namespace {
+
+// A trace line on standard output and in the debug log.
+void Trace(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  T_DebugLog::NewPrint(text);
+}
 
 constexpr int kW = 800;
 
@@ -90,8 +98,8 @@ void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char rela
   MyInterface = T_state_interface::createme(self_.lock());
   auto back = T_Boton_StateAnterior::createStateAntBut(kW - 80, 40);
   back->SetActualState(self_.lock());
-  std::printf("Level started: %d persons, %d pieces each, %d envy\n", nupersonas, nupiezas,
-              static_cast<int>(relaciones));
+  Trace("Level started: " + std::to_string(nupersonas) + " persons, " + std::to_string(nupiezas) +
+        " pieces each, " + std::to_string(static_cast<int>(relaciones)) + " envy");
 }
 
 void T_GameState_GamePlay::Cleanup() {

@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ class EndLevelTest : public ::testing::Test {
     ObjectList.Clear();
   }
   void TearDown() override {
+    OpenChooseObjectiveWindow = nullptr;
     platform::input::Reset();
     T_EnlacesFinNivel::Reset();
     ResetGame();
@@ -228,6 +230,58 @@ TEST_F(EndLevelTest, EnterFinishesTheCountWithTheSameTotals) {
   EXPECT_EQ(quick.inventor, normal.inventor);
   EXPECT_EQ(quick.matches, normal.matches);
   EXPECT_EQ(quick.bonusAnterior, normal.bonusAnterior);
+}
+
+TEST_F(EndLevelTest, CupWindowHoldsContinueAndTheKeyMessageOpensAboveIt) {
+  // The gold cup is the last one missing for a key; this level's total wins it.
+  T_profile& p = *CurrentProfile;
+  p.Arr_Cups_Won = {1, 1, 0};
+  p.Cup_Objetive = 2;
+  p.NextObjective = 10;
+  p.byte_Key_ObjectiveCups = 1;
+  int cupWindows = 0;
+  std::shared_ptr<T_Objeto> cupWindow;
+  OpenChooseObjectiveWindow = [&] {
+    ++cupWindows;
+    cupWindow = T_Objeto::CreateMe(400, 300, LoadGameImage("blackscreen.png"));
+  };
+  EndLevel(Level{});
+  RunUntil(20000);
+  OpenChooseObjectiveWindow = nullptr;
+  EXPECT_EQ(cupWindows, 1);
+  EXPECT_EQ(p.Arr_Cups_Won[2], 1);
+  EXPECT_EQ(p.PLayer_Keys, 1);
+  EXPECT_EQ(p.byte_Key_ObjectiveCups, 2);
+  auto cont = T_Boton_Terminar_Nivel::Me();
+  ASSERT_TRUE(cont);
+  EXPECT_EQ(cont->Usable, 0) << "the cup window holds Continue";
+  auto key = OpenKeyMessage.lock();
+  ASSERT_TRUE(key);
+  // Drawing order: the key message lies above the cup window.
+  int order = 0, cupAt = -1, keyAt = -1;
+  ObjectList.ForEach([&](const ObjetoPtr& o) {
+    if (o == cupWindow) cupAt = order;
+    if (o == key) keyAt = order;
+    ++order;
+  });
+  EXPECT_GT(keyAt, cupAt);
+  EXPECT_GE(cupAt, 0);
+  ASSERT_TRUE(key->MyText);
+  EXPECT_NE(key->MyText->MyTexto.find("2"), std::string::npos) << key->MyText->MyTexto;
+  // Only the key message's Close button can be clicked.
+  ASSERT_FALSE(key->MyButtons.empty());
+  auto ptr = T_mousePointer::Me();
+  EXPECT_EQ(ptr->RestricedUse, 1);
+  const BotonPtr close = key->MyButtons.front();
+  platform::input::OnMouseMoveLogical(close->X, close->y);
+  Step();
+  platform::input::OnMouseButton(1, true);
+  for (int i = 0; i < 4; ++i) Step();
+  platform::input::OnMouseButton(1, false);
+  Step();
+  EXPECT_FALSE(OpenKeyMessage.lock()) << "Close closes the key message";
+  EXPECT_EQ(cont->Usable, 0) << "still held by the cup window";
+  LeaveLevel();
 }
 
 TEST_F(EndLevelTest, StreakArrowsOnlyAtTheSameDifficulty) {
