@@ -16,6 +16,13 @@
 #include "ui/window.h"
 
 std::function<void()> OpenChooseObjectiveWindow;
+std::function<void()> T_EnlacesPantallaFin::AlCrear;
+std::function<void()> T_EnlacesPantallaFin::AlTerminar;
+
+void T_EnlacesPantallaFin::Reset() {
+  AlCrear = nullptr;
+  AlTerminar = nullptr;
+}
 
 namespace {
 
@@ -138,7 +145,7 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   s->y = kH / 2;
   s->NewAlpha(0);
   s->NewBlendmode(3);
-  // The tutorial moves its step scroller on top here once it exists.
+  if (T_EnlacesPantallaFin::AlCrear) T_EnlacesPantallaFin::AlCrear();
   s->SetOnCreationProps(kW / 2, kH / 2, s);
   Trace("End-of-level screen in " + std::to_string(delay) + " ms");
   return s;
@@ -446,6 +453,10 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
     ShowCategoriesInfo();
     StartEndLevelTutorial();
   }
+}
+
+void T_PantallaEndLevel::StartEndLevelTutorial() {
+  if (T_EnlacesPantallaFin::AlTerminar) T_EnlacesPantallaFin::AlTerminar();
 }
 
 void T_PantallaEndLevel::ShowCategoriesInfo() {

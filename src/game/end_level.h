@@ -33,6 +33,15 @@ int BonusMerchant(int earned, int spent, int difficulty);
 // (the window makes it usable again when it closes).
 extern std::function<void()> OpenChooseObjectiveWindow;
 
+// What the tutorial asks of the screen: each is called when set.
+struct T_EnlacesPantallaFin {
+  // The screen was just created (before it enters the draw list).
+  static std::function<void()> AlCrear;
+  // The last number was shown and the category lines are up.
+  static std::function<void()> AlTerminar;
+  static void Reset();
+};
+
 // A streak arrow beside a bonus number, with the streak counter and the
 // change from the previous level.
 class T_RachaIndicator : public T_Objeto {
@@ -102,7 +111,7 @@ class T_PantallaEndLevel : public T_Objeto {
   // Runs every step not yet run, in order; the sequence is then finished.
   void FinishSequence();
   void ShowCategoriesInfo();
-  void StartEndLevelTutorial() {}
+  void StartEndLevelTutorial();
   void CreateEndLevelButon();
   void KeyEarnedCheck();
 

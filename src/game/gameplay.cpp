@@ -46,6 +46,16 @@ GameStatePtr EmptyScreen() {
 
 }  // namespace
 
+std::function<void()> T_EnlacesGamePlay::PrepararListaCaras;
+std::function<void()> T_EnlacesGamePlay::IniciarTutorial;
+std::function<bool()> T_EnlacesGamePlay::TutorialEnCurso;
+
+void T_EnlacesGamePlay::Reset() {
+  PrepararListaCaras = nullptr;
+  IniciarTutorial = nullptr;
+  TutorialEnCurso = nullptr;
+}
+
 void SetGamePlayExitFactory(GamePlayExitFactory factory) {
   exit_factory = std::move(factory);
 }
@@ -79,6 +89,7 @@ void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char rela
   }
   shared->Store_MousePointer(pointer);
 
+  if (T_EnlacesGamePlay::PrepararListaCaras) T_EnlacesGamePlay::PrepararListaCaras();
   if (MusicPlayer) MusicPlayer->ShuffleSong();
   T_Fondo_Grafico::createme();
 
@@ -98,6 +109,7 @@ void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char rela
   MyInterface = T_state_interface::createme(self_.lock());
   auto back = T_Boton_StateAnterior::createStateAntBut(kW - 80, 40);
   back->SetActualState(self_.lock());
+  if (T_EnlacesGamePlay::IniciarTutorial) T_EnlacesGamePlay::IniciarTutorial();
   Trace("Level started: " + std::to_string(nupersonas) + " persons, " + std::to_string(nupiezas) +
         " pieces each, " + std::to_string(static_cast<int>(relaciones)) + " envy");
 }
@@ -121,18 +133,21 @@ void T_GameState_GamePlay::DrawMe() {
 }
 
 void T_GameState_GamePlay::LeaveToLevelSelection() {
-  Cleanup();
   GameStatePtr next = exit_factory ? exit_factory() : EmptyScreen();
   ChangeState(next);
 }
 
 void T_GameState_GamePlay::EndState() {
+  Cleanup();
   LeaveToLevelSelection();
 }
 
 void T_GameState_GamePlay::Previous_State() {
-  // A running tutorial shows its current step again at the next level start;
-  // the tutorial sets the profile's byte_Tutorial here once it exists.
+  Cleanup();
+  // A running tutorial shows its current step again at the next level start.
+  if (T_EnlacesGamePlay::TutorialEnCurso && T_EnlacesGamePlay::TutorialEnCurso()) {
+    CurrentProfile->byte_Tutorial = 1;
+  }
   LeaveToLevelSelection();
 }
 

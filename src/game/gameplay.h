@@ -16,6 +16,21 @@
 using GamePlayExitFactory = std::function<GameStatePtr()>;
 void SetGamePlayExitFactory(GamePlayExitFactory factory);
 
+// What a level start and a Back ask of the parts outside the level: each is
+// called when set. The face mosaic and the tutorial install them.
+struct T_EnlacesGamePlay {
+  // Before the level is built: the level's face list is made ready (created,
+  // or emptied when it exists).
+  static std::function<void()> PrepararListaCaras;
+  // After the Back button exists: the tutorial question, or the current
+  // tutorial step shown again.
+  static std::function<void()> IniciarTutorial;
+  // Whether a tutorial is running; leaving with Back then keeps the
+  // tutorial on for the next level.
+  static std::function<bool()> TutorialEnCurso;
+  static void Reset();
+};
+
 class T_GameState_GamePlay : public T_GameState {
  public:
   std::shared_ptr<T_state_interface> MyInterface;

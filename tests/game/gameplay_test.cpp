@@ -60,6 +60,7 @@ class GameplayTest : public ::testing::Test {
   void TearDown() override {
     SetGamePlayExitFactory(nullptr);
     SetGamePlayStateFactory(nullptr);
+    T_EnlacesGamePlay::Reset();
     T_EnlacesFinNivel::Reset();
     ResetGame();
     ClearFacePictureCache();
@@ -156,6 +157,24 @@ TEST_F(GameplayTest, BackDuringABuildDropsPendingPointsAndStatistics) {
   EXPECT_EQ(CurrentProfile->int_PiezasUsadasenTotal, 0);
   EXPECT_EQ(CurrentProfile->int_EficienciaSatisfaccion, 0);
   EXPECT_EQ(CurrentProfile->NivelesJugados, 7);
+}
+
+TEST_F(GameplayTest, BackDuringATutorialKeepsTheTutorialOn) {
+  bool running = true;
+  T_EnlacesGamePlay::TutorialEnCurso = [&] { return running; };
+  int tutorialStarts = 0;
+  T_EnlacesGamePlay::IniciarTutorial = [&] {
+    ++tutorialStarts;
+    EXPECT_TRUE(T_Boton_StateAnterior::Me()) << "the tutorial starts after Back exists";
+  };
+  for (bool tutorial : {true, false}) {
+    running = tutorial;
+    StartLevel(3, 3, 0);
+    CurrentProfile->byte_Tutorial = 0;
+    ClickAt(720, 40);
+    EXPECT_EQ(CurrentProfile->byte_Tutorial, tutorial ? 1 : 0);
+  }
+  EXPECT_EQ(tutorialStarts, 2);
 }
 
 TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal) {
