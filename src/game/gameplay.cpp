@@ -220,6 +220,16 @@ void RegisterGameplayScenes() {
                     p->RefreshFelicidadText();
                     NivelActual->PuntosParaFelMax += 1;
                   }
+                  // The last level had the same difficulty: the bonus rows
+                  // show their streak arrows, some better, some worse.
+                  T_profile& pr = *CurrentProfile;
+                  pr.int_Last_Dificulty = NivelActual->Dificultad;
+                  pr.int_Inventorpts_Anterior = 120, pr.int_Racha_Counter_Inventorpts = 2;
+                  pr.Byte_Racha_Buena_Inventorpts = 1;
+                  pr.int_Diplomatpts_Anterior = 450, pr.Byte_Racha_Buena_Diplomatpts = 1;
+                  pr.int_TimeBonus_Anterior = 200, pr.Byte_Racha_Buena_TimeBonus = 0;
+                  pr.int_Racha_Counter_TimeBonus = 3;
+                  pr.int_BonusTotal_Anterior = 900, pr.Byte_Racha_Buena_Bonus = 0;
                   return s;
                 });
 }
