@@ -214,7 +214,11 @@ void T_PantallaEndLevel::FinishSequence() {
   if (SequenceFinished) return;
   if (numbers_.empty()) Create_Stats_TextBox();
   SequenceStarted = 1;
-  while (FX_NumberRoll_TextoBoxAffected) Check_FX_NumberRoll_TextTurn();
+  while (FX_NumberRoll_TextoBoxAffected) {
+    const int before = paso_;
+    Check_FX_NumberRoll_TextTurn();
+    if (paso_ == before) break;  // no level to read the numbers from
+  }
   Start_Sequences_Timer->DeActivate();
   FX_NumberRoll_Timer->DeActivate();
   FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
