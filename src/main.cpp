@@ -8,6 +8,8 @@
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "audio/sound.h"
+#include "frontend/menu.h"
+#include "game/gameplay.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
@@ -23,6 +25,10 @@ void WireSubsystems() {
   hooks.sound = SoundStartUp;
   hooks.shutdown = SoundShutDown;
   SetStartupHooks(std::move(hooks));
+  // The game opens on the main menu; level selection and gameplay hand over
+  // to each other.
+  InstallGameplay();
+  SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
   // The current profile is saved when the program ends.
   SetExitHook([] {
     if (CurrentProfile) SaveCurrentProfile();

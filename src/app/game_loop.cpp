@@ -21,17 +21,21 @@ namespace input = platform::input;
 
 namespace {
 std::function<void()> exit_hook;
+std::function<GameStatePtr()> first_state_factory;
 std::function<bool()> after_draw;  // the scripted mode's screenshots
 
-// Until the game has its menu, the program opens on a plain state that
-// updates and draws whatever is in ObjectList.
 GameStatePtr CreateFirstState(const std::string& scene) {
   if (!scene.empty()) return CreateScene(scene);
+  if (first_state_factory) return first_state_factory();
   return std::make_shared<T_GameState_Scene>();
 }
 }  // namespace
 
 void SetExitHook(std::function<void()> hook) { exit_hook = std::move(hook); }
+
+void SetFirstStateFactory(std::function<GameStatePtr()> factory) {
+  first_state_factory = std::move(factory);
+}
 
 void RunFrame() {
   FixedStep->CalculateStep();

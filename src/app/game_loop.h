@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/state_manager.h"
+
 struct RunOptions {
   bool headless = false;
   std::string script;      // input script (virtual clock)
@@ -19,6 +21,10 @@ int RunGame(const RunOptions& options);
 
 // One frame of the loop: steps owed, draw, letterbox, present, clear.
 void RunFrame();
+
+// Creates the state the program opens on (the main menu); without one the
+// program opens on a plain state that shows ObjectList.
+void SetFirstStateFactory(std::function<GameStatePtr()> factory);
 
 // Called once when the program ends normally, before the process exits
 // (the profile is saved here once it exists).

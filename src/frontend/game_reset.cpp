@@ -2,11 +2,14 @@
 
 #include "app/state_manager.h"
 #include "audio/sound.h"
+#include "game/end_level.h"
 #include "game/events.h"
+#include "game/gameplay.h"
 #include "game/invento.h"
 #include "game/level.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
+#include "profile/level_select.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 #include "text/text_style.h"
@@ -16,6 +19,11 @@ void ResetGame() {
   ResetLevelGlobals();
   T_EnlacesFinNivel::Reset();
   T_InventoConjunto::BuildAction = nullptr;
+  T_EnlacesGamePlay::Reset();
+  T_EnlacesPantallaFin::Reset();
+  OpenChooseObjectiveWindow = nullptr;
+  SetGamePlayStateFactory(nullptr);
+  SetGamePlayExitFactory(nullptr);
   ResetFrameGlobals();
   T_mousePointer::ForgetCurrent();
   ClearEffectPictures();

@@ -29,10 +29,18 @@ printf 'wait 10\nfly 1 2\n' >"$out/bad.script"
 [ $? -eq 2 ] || fail "bad script: status"
 grep -q "line 2" "$out/bad.err" || fail "bad script: line number missing"
 
-# A data folder that cannot be created: the game still runs.
+# A data folder that cannot be created: the frame still runs and reports it
+# (a scene without players), while the menu, which must list the players'
+# files, ends with a message instead of playing without saving.
 touch "$out/file"
 printf 'wait 100\n' >"$out/ok.script"
-"$brolm" --headless --script "$out/ok.script" --data "$out/file/sub" >"$out/ro.out" 2>"$out/ro.err"
-[ $? -eq 0 ] || fail "unwritable data folder stopped the game"
+"$brolm" --headless --scene sprites --script "$out/ok.script" --data "$out/file/sub" \
+  >"$out/ro.out" 2>"$out/ro.err"
+[ $? -eq 0 ] || fail "unwritable data folder stopped the frame"
 grep -q "Unable to save DebugLog" "$out/ro.err" || fail "unwritable data folder not reported"
+"$brolm" --headless --script "$out/ok.script" --data "$out/file/sub" \
+  >"$out/menu.out" 2>"$out/menu.err"
+status=$?
+[ $status -ne 0 ] && [ $status -lt 128 ] || fail "unlistable data folder: status $status"
+grep -q "failed to read current directory" "$out/menu.err" || fail "unlistable data folder: no message"
 echo "failures handled"
