@@ -317,7 +317,7 @@ T_InventoConjunto_Evento_ScoreUpMatch::CreateMe(int i, int points,
   return e;
 }
 
-bool T_InventoConjunto_Evento_ScoreUpMatch::Update_Me() {
+bool T_Evento_UnPaso::Update_Me() {
   if (Initiated && Mytimer->HasTicked()) {
     Mytimer->DeActivate();
     DeActivateEvent();
@@ -342,21 +342,6 @@ T_InventoConjunto_Evento_EndOfLevel::CreateMe() {
   auto e = std::make_shared<T_InventoConjunto_Evento_EndOfLevel>();
   e->animtime = DividirPorSpeedup(750);
   return e;
-}
-
-bool T_InventoConjunto_Evento_EndOfLevel::Update_Me() {
-  if (Initiated && Mytimer->HasTicked()) {
-    Mytimer->DeActivate();
-    DeActivateEvent();
-    return true;
-  }
-  if (!Initiated) {
-    Initiated = 1;
-    Mytimer->SetFreq(EventDuration);
-    Mytimer->Activate();
-    ActivateEvent();
-  }
-  return false;
 }
 
 void T_InventoConjunto_Evento_EndOfLevel::ActivateEvent() {

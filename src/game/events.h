@@ -164,20 +164,26 @@ class T_InventoConjunto_Evento_Delay : public T_Evento_Cabeza {
 
 // One match's score: a "+ N" text rises above the piece 150 × i ms (not
 // divided) after the event reaches the head; the points count when it shows.
-class T_InventoConjunto_Evento_ScoreUpMatch : public T_Persona_Evento {
+// An event that acts once when it reaches the head of its queue and leaves
+// it EventDuration ms later (0: on the next step).
+class T_Evento_UnPaso : public T_Persona_Evento {
+ public:
+  unsigned char Initiated = 0;
+  int EventDuration = 0;
+  bool Update_Me() override;
+  virtual void DeActivateEvent() {}
+};
+
+class T_InventoConjunto_Evento_ScoreUpMatch : public T_Evento_UnPaso {
  public:
   int newscore = 0;
   std::shared_ptr<T_Pieza> PiezaControlada;
   int animtime = 0;
-  unsigned char Initiated = 0;
-  int EventDuration = 0;
   int DelayTime = 0;
   int MatchesNumb = 0;
   static std::shared_ptr<T_InventoConjunto_Evento_ScoreUpMatch> CreateMe(
       int i, int points, const std::shared_ptr<T_Pieza>& piece);
-  bool Update_Me() override;
   void ActivateEvent() override;
-  void DeActivateEvent() {}
 };
 
 // What the end of the level asks of the parts outside the level model: each
@@ -196,16 +202,12 @@ struct T_EnlacesFinNivel {
 
 // The level ends: the face mosaic, the time bonus frozen, the end-of-level
 // screen, no more building, the market frozen, Back unusable, song 3.
-class T_InventoConjunto_Evento_EndOfLevel : public T_Persona_Evento {
+class T_InventoConjunto_Evento_EndOfLevel : public T_Evento_UnPaso {
  public:
   int animtime = 0;
-  unsigned char Initiated = 0;
-  int EventDuration = 0;
   int DelayTime0 = 1000;
   static std::shared_ptr<T_InventoConjunto_Evento_EndOfLevel> CreateMe();
-  bool Update_Me() override;
   void ActivateEvent() override;
-  void DeActivateEvent() {}
 };
 
 // ---- The rising "+ N" of a match --------------------------------------------
