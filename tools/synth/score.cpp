@@ -433,16 +433,8 @@ class Parser {
       const Token& t = body[i];
       std::string head, dur;
       if (t.text == "(") {
-        const std::size_t close = Matching(body, i, "(", ")");
-        std::vector<Token> inner(body.begin() + i + 1, body.begin() + close);
         int times = 1;
-        if (close + 1 < body.size() && body[close + 1].text[0] == '*') {
-          times = static_cast<int>(std::clamp(
-              ParseNumber(body[close + 1], body[close + 1].text.substr(1)), 0.0, 1000.0));
-          i = close + 1;
-        } else {
-          i = close;
-        }
+        const std::vector<Token> inner = RepeatedGroup(body, i, times);
         for (int k = 0; k < times; ++k) {
           NoteTokens(inner, opt, transpose, c, depth + 1);
         }
@@ -499,6 +491,22 @@ class Parser {
     Fail(body[i], std::string("'") + open + "' is never closed");
   }
 
+  // The group "( ... )" that starts at body[i], with its repeat count from a
+  // following "*N" (1 without one); i moves to the group's last token.
+  static std::vector<Token> RepeatedGroup(const std::vector<Token>& body, std::size_t& i,
+                                          int& times) {
+    const std::size_t close = Matching(body, i, "(", ")");
+    std::vector<Token> inner(body.begin() + i + 1, body.begin() + close);
+    times = 1;
+    i = close;
+    if (close + 1 < body.size() && body[close + 1].text[0] == '*') {
+      times = static_cast<int>(std::clamp(
+          ParseNumber(body[close + 1], body[close + 1].text.substr(1)), 0.0, 1000.0));
+      i = close + 1;
+    }
+    return inner;
+  }
+
   void Notes(const std::vector<Token>& body, const PartOptions& opt) {
     Cursor c;
     NoteTokens(body, opt, 0, c, 0);
@@ -512,16 +520,8 @@ class Parser {
     for (std::size_t i = 0; i < body.size(); ++i) {
       const Token& t = body[i];
       if (t.text == "(") {
-        const std::size_t close = Matching(body, i, "(", ")");
-        std::vector<Token> inner(body.begin() + i + 1, body.begin() + close);
         int times = 1;
-        if (close + 1 < body.size() && body[close + 1].text[0] == '*') {
-          times = static_cast<int>(std::clamp(
-              ParseNumber(body[close + 1], body[close + 1].text.substr(1)), 0.0, 1000.0));
-          i = close + 1;
-        } else {
-          i = close;
-        }
+        const std::vector<Token> inner = RepeatedGroup(body, i, times);
         for (int k = 0; k < times; ++k) {
           ChordTokens(inner, opt, c, transpose, depth + 1);
         }
