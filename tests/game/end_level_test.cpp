@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "play_fixture.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 #include "ui/window.h"
@@ -53,34 +54,13 @@ TEST(BonusFormulas, RoundingsAndLimits) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-class EndLevelTest : public ::testing::Test {
+class EndLevelTest : public PlayScreenTest {
  protected:
-  void SetUp() override {
-    ResetGame();
-    T_EnlacesFinNivel::Reset();
-    platform::UseVirtualClock(100000);
-    platform::SetGameFolder(std::string(BROLM_TEST_GAME_DIR) + "/");
-    char tmpl[] = "/tmp/brolm-endlevel-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder_ = tmpl;
-    ASSERT_TRUE(PrepareDataFolder(folder_));
-    platform::input::Reset();
-    platform::input::OnMouseMoveLogical(790, 590);
-    T_profile::createme();
-    SeedRnd(99);
-    T_StateManager::CreateMe(T_FixedStepAndTween::CreateMe());
-    auto pointer = T_mousePointer::CreateMousePointer();
-    StateManager->GlobalObjetos->Store_MousePointer(pointer);
-    ObjectList.Clear();
-  }
+  void SetUp() override { StartScreen("endlevel", 99); }
   void TearDown() override {
     OpenChooseObjectiveWindow = nullptr;
     platform::input::Reset();
-    T_EnlacesFinNivel::Reset();
-    ResetGame();
-    ClearFacePictureCache();
-    platform::UseRealClock();
-    std::filesystem::remove_all(folder_);
+    EndScreen();
   }
 
   struct Level {
@@ -120,7 +100,6 @@ class EndLevelTest : public ::testing::Test {
     return v;
   }
 
-  std::string folder_;
   std::shared_ptr<T_PantallaEndLevel> screen_;
   int created_ = 0;
 };

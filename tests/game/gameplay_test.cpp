@@ -27,31 +27,17 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "play_fixture.h"
 #include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 
 namespace {
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public PlayScreenTest {
  protected:
   void SetUp() override {
-    ResetGame();
-    T_EnlacesFinNivel::Reset();
-    platform::UseVirtualClock(100000);
-    platform::SetGameFolder(std::string(BROLM_TEST_GAME_DIR) + "/");
-    char tmpl[] = "/tmp/brolm-gameplay-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    folder_ = tmpl;
-    ASSERT_TRUE(PrepareDataFolder(folder_));
-    platform::input::Reset();
-    platform::input::OnMouseMoveLogical(790, 590);
-    T_profile::createme();
-    SeedRnd(777);
-    T_StateManager::CreateMe(T_FixedStepAndTween::CreateMe());
-    auto pointer = T_mousePointer::CreateMousePointer();
-    StateManager->GlobalObjetos->Store_MousePointer(pointer);
-    ObjectList.Clear();  // the previous state's cleanup
+    StartScreen("gameplay", 777);
     SetGamePlayExitFactory([this] {
       ++exits_;
       return std::make_shared<T_GameState_Scene>();
@@ -61,11 +47,7 @@ class GameplayTest : public ::testing::Test {
     SetGamePlayExitFactory(nullptr);
     SetGamePlayStateFactory(nullptr);
     T_EnlacesGamePlay::Reset();
-    T_EnlacesFinNivel::Reset();
-    ResetGame();
-    ClearFacePictureCache();
-    platform::UseRealClock();
-    std::filesystem::remove_all(folder_);
+    EndScreen();
   }
 
   GameStatePtr StartLevel(int pieces, int persons, int envy) {
@@ -117,7 +99,6 @@ class GameplayTest : public ::testing::Test {
     for (int i = 0; i < 40000 && !T_Boton_Terminar_Nivel::Me(); ++i) Step();
   }
 
-  std::string folder_;
   int exits_ = 0;
 };
 
