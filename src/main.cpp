@@ -8,6 +8,7 @@
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "audio/sound.h"
+#include "frontend/autoplay.h"
 #include "frontend/menu.h"
 #include "game/gameplay.h"
 #include "locale/languages.h"
@@ -49,6 +50,19 @@ void PrintHelp() {
       "  --data DIR      data folder for this run (same as BROLM_DATA_DIR)\n"
       "  --scene NAME    start in a developer scene instead of the game\n"
       "  --frames N      stop after N frames\n"
+      "  --autoplay N    a player program plays N levels from the main menu with the mouse,\n"
+      "                  then quits; on a virtual clock, as fast as the machine allows.\n"
+      "                  Prints one line per level (persons, pieces, envy, turns, total\n"
+      "                  bonus, new score, game time); exits 0 when all N were played,\n"
+      "                  3 when the game stopped progressing (watchdog) or ended early\n"
+      "  --setup LIST    with --autoplay: level sizes persons:pieces:envy, comma-separated,\n"
+      "                  used in turn (e.g. 3:3:0,4:6:1); sizes above the profile's limits\n"
+      "                  spend its keys, or are lowered with a warning. Default: sizes vary\n"
+      "                  within the profile's limits\n"
+      "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
+      "                  (--autoplay with --shots writes them at milestones)\n"
+      "  --random-start N  start value of the game's random numbers (default with\n"
+      "                  --autoplay: 1, so that runs repeat; otherwise from the clock)\n"
       "  --list-scenes   list the developer scenes\n"
       "  --help          this text\n");
 }
@@ -60,6 +74,9 @@ int main(int argc, char** argv) {
   WireSubsystems();
   RunOptions options;
   options.shots_dir = "shots";
+  bool shots_given = false;
+  int autoplay_levels = -1;
+  std::string setups;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -78,12 +95,35 @@ int main(int argc, char** argv) {
       options.script = value("--script");
     } else if (arg == "--shots") {
       options.shots_dir = value("--shots");
+      shots_given = true;
     } else if (arg == "--data") {
       options.data_dir = value("--data");
     } else if (arg == "--scene") {
       options.scene = value("--scene");
     } else if (arg == "--frames") {
       options.max_frames = std::atoi(value("--frames").c_str());
+    } else if (arg == "--autoplay") {
+      const std::string n = value("--autoplay");
+      char* end = nullptr;
+      const long levels = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || levels < 0 || levels > 100000) {
+        std::fprintf(stderr, "brolm: --autoplay needs a number of levels, not '%s'\n", n.c_str());
+        return 2;
+      }
+      autoplay_levels = static_cast<int>(levels);
+    } else if (arg == "--setup") {
+      setups = value("--setup");
+    } else if (arg == "--no-draw") {
+      options.no_draw = true;
+    } else if (arg == "--random-start") {
+      const std::string n = value("--random-start");
+      char* end = nullptr;
+      const unsigned long long start = std::strtoull(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || n[0] == '-') {
+        std::fprintf(stderr, "brolm: --random-start needs a whole number, not '%s'\n", n.c_str());
+        return 2;
+      }
+      options.random_start = start;
     } else if (arg == "--list-scenes") {
       for (const auto& line : SceneList()) std::printf("%s\n", line.c_str());
       return 0;
@@ -91,6 +131,37 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "brolm: unknown option '%s' (see --help)\n", arg.c_str());
       return 2;
     }
+  }
+  if (autoplay_levels < 0 && !setups.empty()) {
+    std::fprintf(stderr, "brolm: --setup goes with --autoplay\n");
+    return 2;
+  }
+  if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
+    std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
+    return 2;
+  }
+  if (autoplay_levels >= 0) {
+    if (!options.script.empty()) {
+      std::fprintf(stderr, "brolm: --autoplay and --script cannot run together\n");
+      return 2;
+    }
+    AutoplayOptions autoplay;
+    autoplay.levels = autoplay_levels;
+    if (!setups.empty()) {
+      std::string error;
+      auto parsed = ParseAutoSetups(setups, error);
+      if (!parsed) {
+        std::fprintf(stderr, "brolm: --setup: %s\n", error.c_str());
+        return 2;
+      }
+      autoplay.setups = std::move(*parsed);
+    }
+    if (shots_given) autoplay.shots_dir = options.shots_dir;
+    if (!options.random_start) options.random_start = 1;
+    autoplay.start_value = *options.random_start;
+    auto player = std::make_shared<T_AutoPlayer>(std::move(autoplay));
+    player->SetDrawEveryFrame(!options.no_draw);
+    options.driver = player;
   }
   return RunGame(options);
 }

@@ -7,6 +7,7 @@
 #include "app/debug_log.h"
 #include "app/fixed_step.h"
 #include "app/projection.h"
+#include "app/random.h"
 #include "app/scenes.h"
 #include "app/script.h"
 #include "app/startup.h"
@@ -22,7 +23,7 @@ namespace input = platform::input;
 namespace {
 std::function<void()> exit_hook;
 std::function<GameStatePtr()> first_state_factory;
-std::function<bool()> after_draw;  // the scripted mode's screenshots
+std::function<bool()> after_draw;  // the frame driver looks at the drawn frame
 
 GameStatePtr CreateFirstState(const std::string& scene) {
   if (!scene.empty()) return CreateScene(scene);
@@ -31,18 +32,24 @@ GameStatePtr CreateFirstState(const std::string& scene) {
 }
 }  // namespace
 
-void SetExitHook(std::function<void()> hook) { exit_hook = std::move(hook); }
+void SetExitHook(std::function<void()> hook) {
+  exit_hook = std::move(hook);
+}
 
 void SetFirstStateFactory(std::function<GameStatePtr()> factory) {
   first_state_factory = std::move(factory);
 }
 
-void RunFrame() {
+void RunFrame(bool draw) {
   FixedStep->CalculateStep();
   while (FixedStep->FrequencyNotReached() == 1) {
     StateManager->HandleEvents();
     StateManager->Update_Me();
     FixedStep->Update_execTime();
+  }
+  if (!draw) {
+    input::Pump();  // what presenting the frame would have done
+    return;
   }
   FixedStep->GetTween();
   StateManager->DrawMe();
@@ -53,8 +60,12 @@ void RunFrame() {
 }
 
 int RunGame(const RunOptions& options) {
-  std::optional<ScriptRunner> script;
+  std::shared_ptr<T_FrameDriver> driver = options.driver;
   if (!options.script.empty()) {
+    if (driver) {
+      std::fprintf(stderr, "brolm: a script cannot run together with another driver\n");
+      return 2;
+    }
     const auto bytes = platform::ReadFile(options.script, 1u << 20);
     if (!bytes) {
       std::fprintf(stderr, "brolm: cannot read the script %s\n", options.script.c_str());
@@ -65,12 +76,13 @@ int RunGame(const RunOptions& options) {
       std::fprintf(stderr, "brolm: %s: %s\n", options.script.c_str(), parsed.error.c_str());
       return 2;
     }
-    script.emplace(std::move(parsed.commands), options.shots_dir);
-    platform::UseVirtualClock(0);
+    auto script = std::make_shared<ScriptRunner>(std::move(parsed.commands), options.shots_dir);
+    script->SetDrawEveryFrame(!options.no_draw);
+    driver = script;
   }
+  if (driver) platform::UseVirtualClock(0);
   if (!options.scene.empty() && !HasScene(options.scene)) {
-    std::fprintf(stderr, "brolm: no scene named '%s' (see --list-scenes)\n",
-                 options.scene.c_str());
+    std::fprintf(stderr, "brolm: no scene named '%s' (see --list-scenes)\n", options.scene.c_str());
     return 2;
   }
 
@@ -78,25 +90,29 @@ int RunGame(const RunOptions& options) {
   startup.headless = options.headless;
   startup.data_folder = options.data_dir;
   if (!StartUp(startup)) return 1;
+  if (options.random_start) SeedRnd(*options.random_start);
 
   T_FixedStepAndTween::CreateMe();
   T_StateManager::CreateMe(FixedStep);
   StateManager->ChangeState(CreateFirstState(options.scene));
   FixedStep->init();
-  if (script) after_draw = [&script] { return script->AfterDraw(); };
+  if (driver) after_draw = [&driver] { return driver->AfterDraw(); };
 
   int status = 0;
   int frames = 0;
   while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
          StateManager->IsRunning()) {
-    if (script && !script->BeforeFrame()) break;
-    RunFrame();
-    if (script) platform::AdvanceClock(script->NextFrameMillis());
+    if (driver && !driver->BeforeFrame()) break;
+    RunFrame(!driver || driver->DrawThisFrame());
+    if (driver) platform::AdvanceClock(driver->NextFrameMillis());
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
-  if (script && !script->Error().empty()) {
-    std::fprintf(stderr, "brolm: %s\n", script->Error().c_str());
-    status = 1;
+  if (driver) {
+    driver->AtLoopEnd();
+    if (!driver->Error().empty()) {
+      std::fprintf(stderr, "brolm: %s\n", driver->Error().c_str());
+      status = driver->FailureStatus();
+    }
   }
   after_draw = nullptr;
 

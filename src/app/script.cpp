@@ -70,8 +70,8 @@ ScriptParse ParseScript(const std::string& text) {
       ok = ReadInt(in, c.ms) && c.ms >= 0 && AtEnd(in);
     } else if (word == "shot") {
       c.kind = ScriptCommand::Kind::Shot;
-      ok = static_cast<bool>(in >> c.text) && AtEnd(in) &&
-           c.text.find('/') == std::string::npos && c.text.find("..") == std::string::npos;
+      ok = static_cast<bool>(in >> c.text) && AtEnd(in) && c.text.find('/') == std::string::npos &&
+           c.text.find("..") == std::string::npos;
     } else {
       ok = false;
     }
@@ -89,9 +89,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string shot
     : commands_(std::move(commands)), shots_dir_(std::move(shots_dir)) {}
 
 int ScriptRunner::NextFrameMillis() {
-  // 60 frames a second: 16 or 17 ms, summing to exactly 1000 every 60 frames.
-  const long f = frame_++;
-  return static_cast<int>((f + 1) * 1000 / 60 - f * 1000 / 60);
+  return SixtyHertzFrameMillis(frame_);
 }
 
 bool ScriptRunner::BeforeFrame() {
@@ -150,22 +148,5 @@ bool ScriptRunner::AfterDraw() {
   if (!pending_shot_) return true;
   const std::string name = *pending_shot_;
   pending_shot_.reset();
-  namespace gfx = platform::gfx;
-  // What the player sees of the logical screen, as 800 × 600.
-  const int x = static_cast<int>(gfx::Settings().origin_x * gfx::PixelScaleX());
-  const int y = static_cast<int>(gfx::Settings().origin_y * gfx::PixelScaleY());
-  const int w = static_cast<int>(kLogicalWidth * gfx::PixelScaleX());
-  const int h = static_cast<int>(kLogicalHeight * gfx::PixelScaleY());
-  platform::Pixmap shot = gfx::GrabPixels(x, y, w, h);
-  if (shot.Width() != kLogicalWidth || shot.Height() != kLogicalHeight) {
-    shot = shot.Resized(kLogicalWidth, kLogicalHeight);
-  }
-  platform::CreateFolder(shots_dir_);
-  const std::string path = shots_dir_ + "/" + name + ".png";
-  if (!shot.SavePng(path)) {
-    error_ = "cannot write the screenshot " + path;
-    return false;
-  }
-  std::printf("Screenshot %s\n", path.c_str());
-  return true;
+  return SaveScreenshot(shots_dir_, name, error_);
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_driver.h"
+
 struct ScriptCommand {
   enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot } kind;
   int x = 0, y = 0, ms = 0;
@@ -30,18 +32,21 @@ struct ScriptParse {
 ScriptParse ParseScript(const std::string& text);
 
 // Runs frames on the virtual clock while feeding the commands to the game.
-class ScriptRunner {
+class ScriptRunner : public T_FrameDriver {
  public:
   ScriptRunner(std::vector<ScriptCommand> commands, std::string shots_dir);
   // Before a frame: issues every command that is due. Returns false once the
   // script has ended.
-  bool BeforeFrame();
+  bool BeforeFrame() override;
+  // With drawing switched off, only the frames that take a shot are drawn.
+  bool DrawThisFrame() override { return draw_every_frame_ || pending_shot_.has_value(); }
+  void SetDrawEveryFrame(bool draw) { draw_every_frame_ = draw; }
   // After the frame is drawn, before it is presented: takes a pending shot.
   // False when the shot could not be written.
-  bool AfterDraw();
+  bool AfterDraw() override;
   // Milliseconds the virtual clock moves for the next frame (60 frames a second).
-  int NextFrameMillis();
-  const std::string& Error() const { return error_; }
+  int NextFrameMillis() override;
+  const std::string& Error() const override { return error_; }
 
  private:
   std::vector<ScriptCommand> commands_;
@@ -49,8 +54,9 @@ class ScriptRunner {
   std::string shots_dir_;
   int wait_until_ = 0;
   int pending_release_at_ = -1;  // a click's button or a key goes up then
-  std::string pending_key_;       // the key held, empty for the mouse button
+  std::string pending_key_;      // the key held, empty for the mouse button
   std::optional<std::string> pending_shot_;
   long frame_ = 0;
+  bool draw_every_frame_ = true;
   std::string error_;
 };

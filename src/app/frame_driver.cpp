@@ -1,0 +1,29 @@
+#include "app/frame_driver.h"
+
+#include <cstdio>
+
+#include "app/projection.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/pixmap.h"
+
+bool SaveScreenshot(const std::string& dir, const std::string& name, std::string& error) {
+  namespace gfx = platform::gfx;
+  // The logical screen's part of the back buffer, whatever the window's scale.
+  const int x = static_cast<int>(gfx::Settings().origin_x * gfx::PixelScaleX());
+  const int y = static_cast<int>(gfx::Settings().origin_y * gfx::PixelScaleY());
+  const int w = static_cast<int>(kLogicalWidth * gfx::PixelScaleX());
+  const int h = static_cast<int>(kLogicalHeight * gfx::PixelScaleY());
+  platform::Pixmap shot = gfx::GrabPixels(x, y, w, h);
+  if (shot.Width() != kLogicalWidth || shot.Height() != kLogicalHeight) {
+    shot = shot.Resized(kLogicalWidth, kLogicalHeight);
+  }
+  platform::CreateFolder(dir);
+  const std::string path = dir + "/" + name + ".png";
+  if (!shot.SavePng(path)) {
+    error = "cannot write the screenshot " + path;
+    return false;
+  }
+  std::printf("Screenshot %s\n", path.c_str());
+  return true;
+}

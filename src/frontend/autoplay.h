@@ -1,0 +1,158 @@
+// The autoplayer: a player program that plays the real game through input
+// events only (the pointer moves, the left button goes down and up, keys are
+// pressed), like a person with a mouse. It reads the game's state to decide
+// (positions of buttons and pieces, persons' needs and happiness, money,
+// stock, prices) and never changes it directly.
+//
+// From the main menu it starts a level, sets the level selection's scrollers
+// with their arrows (spending keys when a size above the profile's limits is
+// asked for and keys are there), plays the level to its end (buying what the
+// persons need when it can pay, selling what it can spare when it needs
+// money, filling the invention, Build, waiting for the turn), answers the
+// windows that open (the key message, the cup objective), presses Continue
+// and plays the next level. After the last level it goes Back to the menu and
+// clicks Quit.
+//
+// It is a frame driver: RunGame runs it on the virtual clock as fast as the
+// machine allows, drawing every frame or only the frames of its screenshots.
+// One line per finished level goes to standard output. A watchdog on game
+// time stops the run with a message when nothing progresses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame_driver.h"
+#include "app/state_manager.h"
+#include "frontend/autoplay_plan.h"
+
+struct AutoLevelSize {
+  int persons = 3;
+  int pieces = 3;
+  int envy = 0;
+};
+
+// "P:N:E[,P:N:E...]" (persons:pieces:envy); nothing, with `error` set, when
+// the text cannot be read.
+std::optional<std::vector<AutoLevelSize>> ParseAutoSetups(const std::string& text,
+                                                          std::string& error);
+
+struct AutoplayOptions {
+  int levels = 1;
+  // Level sizes, cycled; empty: the sizes vary within the profile's limits.
+  std::vector<AutoLevelSize> setups;
+  std::string shots_dir;          // screenshots at milestones; empty: none
+  std::uint64_t start_value = 1;  // start of the size variation
+  int watchdog_ms = 60000;        // game time without progress that fails the run
+  int max_builds_per_level = 400;
+  std::FILE* out = stdout;   // the per-level lines
+  std::FILE* warn = stderr;  // sizes that had to be lowered
+};
+
+// What the player saw at the end of one level.
+struct AutoLevelResult {
+  int level = 0;
+  int persons = 0, pieces = 0, envy = 0;
+  int turns = 0;
+  int bonus = 0;    // the end-of-level total
+  int score = 0;    // the new score
+  int game_ms = 0;  // from the level's start to its end
+};
+
+class T_AutoPlayer : public T_FrameDriver {
+ public:
+  explicit T_AutoPlayer(AutoplayOptions options);
+
+  bool BeforeFrame() override;
+  bool DrawThisFrame() override { return draw_every_frame_ || !pending_shot_.empty(); }
+  bool AfterDraw() override;
+  int NextFrameMillis() override { return SixtyHertzFrameMillis(frame_); }
+  void AtLoopEnd() override;
+  const std::string& Error() const override { return error_; }
+  // The watchdog and an unfinished run end with this status.
+  int FailureStatus() const override { return 3; }
+
+  void SetDrawEveryFrame(bool draw) { draw_every_frame_ = draw; }
+  const std::vector<AutoLevelResult>& Results() const { return results_; }
+  bool QuitClicked() const { return quit_clicked_; }
+
+ private:
+  // What a player does next, read from the game's state.
+  void Decide();
+  // A new screen: what was noted about the previous one is forgotten.
+  void EnterScreen(const GameStatePtr& state);
+  void OnMenu();
+  void OnLevelSelect();
+  void OnGameplay();
+  void OnEndOfLevel();
+  // Closes or answers an open window; true when it acted or must wait.
+  bool AnswerWindows();
+  // One click or key press of the turn being prepared; false when the
+  // invention is ready to be built.
+  bool PrepareBuild();
+  void PlanTurn();
+  AutoLevelSize WantedSize(int level) const;
+
+  void Click(float x, float y);
+  void PressKey(int key);
+  void Wait(int ms);
+  void Shot(const std::string& what);
+  bool InputBusy();
+  std::uint64_t Fingerprint() const;
+  std::string Where() const;
+  void Fail(const std::string& why);
+
+  AutoplayOptions options_;
+  bool draw_every_frame_ = true;
+  long frame_ = 0;
+  std::string error_;
+  int now_ = 0;
+
+  // The click or key press in progress.
+  struct Input {
+    bool active = false;
+    int key = -1;  // platform::input::Key as int; -1: the left mouse button
+    bool released = false;
+    int release_at = 0;
+    int settle_until = 0;
+  } input_;
+  int wait_until_ = 0;
+
+  std::string pending_shot_;
+  int shot_number_ = 0;
+
+  // The watchdog.
+  std::uint64_t last_fingerprint_ = 0;
+  int last_progress_ = 0;
+
+  // Where the run is.
+  const void* state_ = nullptr;  // the active game state last seen
+  int state_since_ = 0;
+  bool menu_shot_ = false;
+  bool quit_clicked_ = false;
+  int levels_done_ = 0;
+  std::vector<AutoLevelResult> results_;
+
+  // The level selection.
+  bool size_chosen_ = false;
+  AutoLevelSize want_{};
+  bool select_shot_ = false;
+
+  // The level.
+  int level_start_ = 0;
+  int level_end_ = -1;
+  int builds_ = 0;
+  bool build_pending_ = false;
+  int build_clicked_at_ = 0;
+  int play_shot_at_ = -1;
+  bool turn_planned_ = false;
+  autoplay::Counts build_{};
+  autoplay::Counts sell_{};
+  bool debt_ = false;
+  bool enter_pressed_ = false;
+  bool result_recorded_ = false;
+};
