@@ -1,5 +1,6 @@
 #include "game/end_level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/gameplay.h"
 #include "game/level.h"
 #include "locale/locale.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
@@ -49,6 +51,51 @@ TextBoxPtr StatsBox(float x, float y, const std::string& text, int align, float 
   b->StoreOldProperties();
   return b;
 }
+
+// The card the counted numbers stand on. The darkened level still shows the
+// persons and the market through it, but the statistics column lies right
+// over the faces, so the text needs a calmer ground than the overlay alone
+// gives. It fades in over a third of a second when the numbers appear.
+class T_PanelEndLevel : public T_Objeto {
+ public:
+  static std::shared_ptr<T_PanelEndLevel> createme(float left, float top, float right,
+                                                   float bottom) {
+    auto p = std::make_shared<T_PanelEndLevel>();
+    p->left_ = left;
+    p->top_ = top;
+    p->right_ = right;
+    p->bottom_ = bottom;
+    p->start_ = platform::MilliSecs();
+    p->SetOnCreationProps((left + right) / 2, (top + bottom) / 2, p);
+    return p;
+  }
+  void DrawMe() override {
+    namespace gfx = platform::gfx;
+    const int elapsed = platform::MilliSecs() - start_;
+    const float shown = std::clamp(static_cast<float>(elapsed) / kFadeMs, 0.0f, 1.0f);
+    const float w = right_ - left_, h = bottom_ - top_;
+    gfx::SetRotation(0);
+    gfx::SetScale(1, 1);
+    gfx::SetBlend(platform::kBlendAlpha);
+    // Deep sepia ground, then a brass rule one pixel inside its edge.
+    gfx::SetColor(40, 27, 14);
+    gfx::SetAlpha(0.62f * shown);
+    gfx::DrawRect(left_, top_, w, h);
+    gfx::SetColor(212, 171, 72);
+    gfx::SetAlpha(0.75f * shown);
+    gfx::DrawRect(left_ + 3, top_ + 3, w - 6, 2);
+    gfx::DrawRect(left_ + 3, bottom_ - 5, w - 6, 2);
+    gfx::DrawRect(left_ + 3, top_ + 5, 2, h - 10);
+    gfx::DrawRect(right_ - 5, top_ + 5, 2, h - 10);
+    gfx::SetColor(255, 255, 255);
+    gfx::SetAlpha(1);
+  }
+
+ private:
+  static constexpr float kFadeMs = 330;
+  float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  int start_ = 0;
+};
 
 }  // namespace
 
@@ -237,6 +284,9 @@ void T_PantallaEndLevel::Create_Stats_TextBox() {
     return b;
   };
   auto g = [](const char* key) { return TLocale::getText(key); };
+
+  // The card goes in first, so every text of the screen lies on it.
+  owned_.push_back(T_PanelEndLevel::createme(L - 30, T - 78, kW - 12, kH - 104));
 
   // Left labels.
   TextBoxPtr* left[] = {&Textbox_Turnos,
