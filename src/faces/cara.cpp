@@ -294,6 +294,10 @@ void T_cara::PlaceAllParts() {
 }
 
 void T_cara::DrawAllParts(float s) {
+  DrawAllParts(s, [](T_CaraParte& p) { p.DrawMe(); });
+}
+
+void T_cara::DrawAllParts(float s, const std::function<void(T_CaraParte&)>& draw) {
   if (!Assembled()) return;
   for (T_CaraParte* p : {Parte_cabeza.get(), static_cast<T_CaraParte*>(Parte_Boca.get()),
                          Parte_Globo.get(), Parte_Globo_izk.get(), Parte_Pupila.get(),
@@ -307,8 +311,12 @@ void T_cara::DrawAllParts(float s) {
     c->Escala = s;
   }
   Parte_NarizInf->Escala = s;
-  for (T_CaraParte* p : Parts()) p->DrawMe();
-  for (T_CaraParte* p : Parts()) p->Escala = 1;
+  for (T_CaraParte* p : Parts()) {
+    if (p) draw(*p);
+  }
+  for (T_CaraParte* p : Parts()) {
+    if (p) p->Escala = 1;
+  }
 }
 
 void T_cara::ClearAllPartsAnims() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,9 @@ class T_cara : public T_Objeto {
   void CenterAllPartsHandles();
   void PlaceAllParts();
   void DrawAllParts(float scale);
+  // The same whole-face drawing with every part handed to `draw` instead of
+  // the screen (the face mosaic paints the parts into a picture).
+  void DrawAllParts(float scale, const std::function<void(T_CaraParte&)>& draw);
   void ClearAllPartsAnims();
 
   float GetDistance_Cejas(int p) const;

@@ -56,59 +56,6 @@ int LevelDifficulty(int persons, int pieces, int envy) {
   return (numerator + 1) / 2;
 }
 
-// ---- cups and background ---------------------------------------------------
-
-std::shared_ptr<T_CopaGrafico> T_CopaGrafico::CreateMe(float x, float y, const std::string& kind,
-                                                       int count) {
-  auto c = std::make_shared<T_CopaGrafico>();
-  const char* picture = kind == "Oro"     ? "goldencup0.png"
-                        : kind == "Plata" ? "silvercup0.png"
-                                          : "bronzecup0.png";
-  c->SpriteLoad(picture);
-  c->NewEscala(0.7f);
-  c->SetOnCreationProps(x, y, c);
-  c->TextBox_CopasNumber = T_TextB_Pantalla_cnfg_Level::createme(x, y);
-  c->TextBox_CopasNumber->MyTexto = std::to_string(count);
-  c->Init();
-  return c;
-}
-
-void T_CopaGrafico::Init() {
-  auto& t = *TextBox_CopasNumber;
-  t.NewEscala(0.8f);
-  float w = 0;
-  if (t.MyEstilo) {
-    platform::gfx::SetScale(t.Escala, t.Escala);
-    w = t.MyEstilo->TextWidth(t.MyTexto, -1);
-  }
-  const float cup_w = My_Imagen ? static_cast<float>(My_Imagen->Width()) * Escala : 0.0f;
-  t.X = X + w / 2 + cup_w / 2 + SeparacionTExto;
-  t.StoreOldProperties();
-}
-
-void T_CopaGrafico::DeleteMe() {
-  if (TextBox_CopasNumber) TextBox_CopasNumber->Clearme();
-  T_Objeto::DeleteMe();
-}
-
-std::shared_ptr<T_AchievementsBackground> T_AchievementsBackground::createme() {
-  auto f = std::make_shared<T_AchievementsBackground>();
-  T_profile& p = *CurrentProfile;
-  if (p.Str_AchBack.empty() || !platform::FileExists(p.Str_AchBack)) {
-    p.CreateAchievementBackground();
-  }
-  platform::ImagePtr picture;
-  if (!p.Str_AchBack.empty()) picture = platform::Image::Load(p.Str_AchBack);
-  if (!picture) {
-    // A damaged mosaic file must not stop the game: show the empty mosaic.
-    T_DebugLog::NewPrint("The mosaic picture could not be read: " + p.Str_AchBack);
-    picture = LoadGameImage("achiBackDef0.png");
-  }
-  f->SpriteChange(picture);
-  f->SetOnCreationProps(ScreenW() / 2, ScreenH() / 2, f);
-  return f;
-}
-
 // ---- Start button ----------------------------------------------------------
 
 std::shared_ptr<T_BotonEmpezarNivel> T_BotonEmpezarNivel::createEmpezar(float x, float y) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/state_manager.h"
+#include "profile/achievements.h"
 #include "profile/profile.h"
 #include "text/textbox.h"
 #include "ui/button.h"
@@ -25,28 +26,6 @@ using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
 using GamePlayStateFactory = std::function<GameStatePtr(int, int, int)>;
 void SetGamePlayStateFactory(GamePlayStateFactory factory);
 bool HasGamePlayStateFactory();
-
-// A cup picture at scale 0.7 with the number of cups of that colour beside it.
-class T_CopaGrafico : public T_Objeto {
- public:
-  TextBoxPtr TextBox_CopasNumber;
-  float SeparacionTExto = 5;
-  int AnchodeImagen = 0;
-  // kind "Bronze", "Plata" or "Oro".
-  static std::shared_ptr<T_CopaGrafico> CreateMe(float x, float y, const std::string& kind,
-                                                 int count);
-  // Puts the number right of the cup.
-  void Init();
-  void DeleteMe() override;
-};
-
-// The player's face mosaic as the screen background, centred.
-class T_AchievementsBackground : public T_Objeto {
- public:
-  // A profile without a readable mosaic picture gets a fresh copy of the
-  // empty one first; a picture that still cannot be read shows the empty one.
-  static std::shared_ptr<T_AchievementsBackground> createme();
-};
 
 // The Start button of the level selection.
 class T_BotonEmpezarNivel : public T_Boton {
