@@ -96,6 +96,9 @@ std::shared_ptr<T_AchievementsBackground> T_AchievementsBackground::createme() {
     picture = LoadGameImage("achiBackDef0.png");
   }
   f->SpriteChange(picture);
+  // Shown a little darker, in the sepia of the workshop, so that the
+  // screen's panel and texts stay readable over a mosaic full of faces.
+  f->SetupColors(185, 168, 145);
   f->SetOnCreationProps(kW / 2, kH / 2, f);
   return f;
 }

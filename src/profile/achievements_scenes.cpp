@@ -59,6 +59,8 @@ void RegisterAchievementScenes() {
       TimerList.Clear();
       ObjectList.Clear();
     }
+    // New objects stack below the last one: a marker keeps creation order.
+    BeginScene();
     return GameStatePtr(T_GameState_GamePlayCnfg::createme());
   });
 
