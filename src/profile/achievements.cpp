@@ -233,11 +233,9 @@ void InstallAchievements() {
     faces->Update_AchievementBackground();
   };
   T_EnlacesGamePlay::PrepararListaCaras = [] {
-    if (auto faces = T_AchievementBackground::Me()) {
-      faces->ListaCaras().clear();
-    } else {
-      T_AchievementBackground::Createme();
-    }
+    auto faces = T_AchievementBackground::Me();
+    if (!faces) faces = T_AchievementBackground::Createme();
+    faces->ListaCaras().clear();
   };
 }
 

@@ -194,8 +194,10 @@ std::optional<platform::Pixmap> LoadMosaicPicture(const std::string& path) {
 }
 
 std::shared_ptr<T_AchievementBackground> T_AchievementBackground::Createme() {
+  // The face list is the level's own: a new holder made while a level runs
+  // (its end reached without a holder) keeps that level's faces. A level
+  // start empties the list itself.
   global_background = std::make_shared<T_AchievementBackground>();
-  global_background->ListaCaras().clear();
   return global_background;
 }
 

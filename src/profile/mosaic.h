@@ -26,7 +26,8 @@ class T_AchievementBackground {
   // Scale of a face in the mosaic.
   static constexpr float kEscalaCara = 0.6f;
 
-  // A new instance with an empty face list, made the global one.
+  // A new instance, made the global one. Its face list is the level's list
+  // (see ListaCaras), which a level start empties.
   static std::shared_ptr<T_AchievementBackground> Createme();
   // The global instance (nullptr before the first Createme).
   static std::shared_ptr<T_AchievementBackground> Me();

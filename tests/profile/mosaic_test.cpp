@@ -127,6 +127,9 @@ TEST_F(MosaicTest, FivePersonsPasteLeftToRightAndTheLevelStaysAsItWas) {
   };
   const std::vector<Seen> before = seen();
 
+  // The level's end pastes its faces even when the holder of the face list
+  // has been forgotten since the level started.
+  ForgetAchievementBackground();
   T_EnlacesFinNivel::ActualizarFondoLogros();
 
   const std::vector<float> w = FaceSizes(false), h = FaceSizes(true);
