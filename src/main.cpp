@@ -13,6 +13,7 @@
 #include "game/gameplay.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
+#include "profile/achievements.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
 
@@ -29,6 +30,9 @@ void WireSubsystems() {
   // The game opens on the main menu; level selection and gameplay hand over
   // to each other.
   InstallGameplay();
+  // Won cups open the choice of the next one; each level's faces go into
+  // the player's mosaic.
+  InstallAchievements();
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
   // The current profile is saved when the program ends.
   SetExitHook([] {

@@ -8,11 +8,13 @@
 #include "game/invento.h"
 #include "game/level.h"
 #include "locale/locale.h"
+#include "profile/achievements.h"
 #include "profile/active_profile.h"
 #include "profile/level_select.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 #include "text/text_style.h"
+#include "ui/window.h"
 
 void ResetGame() {
   // The level first: its objects sit in the lists the frame reset empties.
@@ -21,7 +23,8 @@ void ResetGame() {
   T_InventoConjunto::BuildAction = nullptr;
   T_EnlacesGamePlay::Reset();
   T_EnlacesPantallaFin::Reset();
-  OpenChooseObjectiveWindow = nullptr;
+  ResetAchievements();
+  OpenKeyMessage.reset();
   SetGamePlayStateFactory(nullptr);
   SetGamePlayExitFactory(nullptr);
   ResetFrameGlobals();

@@ -1,6 +1,7 @@
 // The level selection, reached from the main menu with the mouse: the
 // scrollers' limits, the key buttons, the difficulty, the background, and the
 // two ways out.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -288,7 +289,9 @@ TEST_F(LevelSelection, ADamagedMosaicPictureShowsTheEmptyOne) {
   });
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->MiFondo && s->MiFondo->My_Imagen);
-  EXPECT_NE(T_DebugLog::Text().find("mosaic picture could not be read"), std::string::npos);
+  // The damaged picture is kept aside and a fresh empty mosaic takes its place.
+  EXPECT_NE(T_DebugLog::Text().find("cannot be read"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(DataFolder + "broken-mosaic.png.damaged"));
 }
 
 }  // namespace
