@@ -172,6 +172,12 @@ unsigned char T_Boton_Terminar_Nivel::whenclicked() {
   return 0;
 }
 
+void T_Boton_Terminar_Nivel::BeforeDraw() {
+  const float alpha = Usable ? 1.0f : 0.4f;
+  AlphaTransp = alpha;
+  if (MyContentText) MyContentText->AlphaTransp = alpha;
+}
+
 unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
   if (auto screen = T_PantallaEndLevel::Me()) screen->FinishSequence();
   if (auto state = ActualState.lock()) state->EndState();

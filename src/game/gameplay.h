@@ -77,6 +77,9 @@ class T_Boton_Terminar_Nivel : public T_Boton {
   static std::shared_ptr<T_Boton_Terminar_Nivel> Me();
   void SetActualState(const GameStatePtr& state) { ActualState = state; }
   unsigned char whenclicked() override;
+  // Faded, with its label, while it cannot be used (a won cup's window
+  // holds it until the next cup is chosen).
+  void BeforeDraw() override;
   // Ends the counting first when it is still running (so the bonus total
   // reaches the score exactly once), then leaves the level.
   unsigned char WhenReleased() override;
