@@ -48,7 +48,11 @@ void RunFrame(bool draw) {
     FixedStep->Update_execTime();
   }
   if (!draw) {
-    input::Pump();  // what presenting the frame would have done
+    // Nothing is drawn, but the frame is still presented: the renderer
+    // carries out and frees what was drawn during the steps (animation
+    // traces), which would otherwise pile up frame after frame; presenting
+    // also reads the input events.
+    gfx::Flip();
     return;
   }
   FixedStep->GetTween();

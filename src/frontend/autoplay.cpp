@@ -114,7 +114,7 @@ bool T_AutoPlayer::InputBusy() {
 
 void T_AutoPlayer::Shot(const std::string& what) {
   if (options_.shots_dir.empty()) return;
-  char number[8];
+  char number[16];
   std::snprintf(number, sizeof number, "%02d-", ++shot_number_);
   pending_shot_ = number + what;
 }
@@ -379,7 +379,9 @@ void T_AutoPlayer::AtLoopEnd() {
   } else {
     const int score = results_.empty() ? (CurrentProfile ? CurrentProfile->Player_Score : 0)
                                        : results_.back().score;
-    std::fprintf(options_.out, "autoplay: %d levels played, final score %d\n", levels_done_, score);
+    const int ms = platform::MilliSecs();
+    std::fprintf(options_.out, "autoplay: %d levels played, final score %d, game time %d.%01d s\n",
+                 levels_done_, score, ms / 1000, ms % 1000 / 100);
     std::fflush(options_.out);
   }
 }

@@ -17,6 +17,8 @@ struct Image::Data {
   // The modulation last given to the texture, so unchanged values are not set again.
   std::uint8_t mod_r = 255, mod_g = 255, mod_b = 255, mod_a = 255;
   int blend = -1;
+  SDL_BlendMode sdl_blend = SDL_BLENDMODE_INVALID;  // what the texture was given
+  bool opaque = false;                              // no pixel is transparent
   ~Data();
 };
 
@@ -120,8 +122,9 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   SDL_Texture* tex = image.Texture();
   if (tex == nullptr) return;
   const DrawSettings& s = g.s;
+  const bool unrotated = std::fmod(s.rotation, 360.0f) == 0.0f;
   image.ApplyModulation(ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f),
-                        s.blend);
+                        s.blend, unrotated);
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
   const float ex = s.scale_x * psx, ey = s.scale_y * psy;
   const float ax = std::fabs(ex), ay = std::fabs(ey);
@@ -136,6 +139,12 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   int flip = SDL_FLIP_NONE;
   if (ex < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (ey < 0) flip |= SDL_FLIP_VERTICAL;
+  if (flip == SDL_FLIP_NONE && unrotated) {
+    // The same picture; the software renderer's plain copy blits straight
+    // into the frame, where the turning copy makes temporary surfaces.
+    SDL_RenderCopyF(g.renderer, tex, &src, &dst);
+    return;
+  }
   SDL_RenderCopyExF(g.renderer, tex, &src, &dst, s.rotation, &centre,
                     static_cast<SDL_RendererFlip>(flip));
 }
@@ -208,7 +217,7 @@ void Image::SetPixels(Pixmap pixels) {
 }
 
 void Image::ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
-                            int blend) {
+                            int blend, bool unrotated) {
   Data& d = *data_;
   if (d.texture == nullptr) return;
   if (r != d.mod_r || g != d.mod_g || b != d.mod_b) {
@@ -221,9 +230,14 @@ void Image::ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std:
     SDL_SetTextureAlphaMod(d.texture, a);
     d.mod_a = a;
   }
-  if (blend != d.blend) {
-    SDL_SetTextureBlendMode(d.texture, ToSdlBlend(blend));
-    d.blend = blend;
+  d.blend = blend;
+  // An opaque picture blended at full alpha covers what is under it: it is
+  // copied, which the software renderer does several times faster.
+  SDL_BlendMode mode = ToSdlBlend(blend);
+  if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) mode = SDL_BLENDMODE_NONE;
+  if (mode != d.sdl_blend) {
+    SDL_SetTextureBlendMode(d.texture, mode);
+    d.sdl_blend = mode;
   }
 }
 
@@ -234,18 +248,37 @@ bool Image::FrameSource(int frame, int& sx, int& sy) const {
   return true;
 }
 
+namespace {
+bool Opaque(const Pixmap& pixels) {
+  const std::vector<std::uint8_t>& bytes = pixels.Data();
+  for (size_t i = 3; i < bytes.size(); i += 4) {
+    if (bytes[i] != 255) return false;
+  }
+  return true;
+}
+}  // namespace
+
 SDL_Texture* Image::Texture() {
   Graphics& g = G();
   if (g.renderer == nullptr || !data_ || data_->pixels.Empty()) return nullptr;
   Data& d = *data_;
   if (d.texture != nullptr && d.generation == g.generation) return d.texture;
-  d.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                d.pixels.Width(), d.pixels.Height());
+  // Textures are kept in the frame's own channel order (ARGB), so that the
+  // software renderer draws them without converting every pixel.
+  constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+  d.texture = SDL_CreateTexture(g.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, d.pixels.Width(),
+                                d.pixels.Height());
   d.generation = g.generation;
   if (d.texture == nullptr) return nullptr;
   d.mod_r = d.mod_g = d.mod_b = d.mod_a = 255;
   d.blend = -1;
-  SDL_UpdateTexture(d.texture, nullptr, d.pixels.Data().data(), d.pixels.Width() * 4);
+  d.sdl_blend = SDL_BLENDMODE_INVALID;
+  d.opaque = Opaque(d.pixels);
+  std::vector<std::uint8_t> converted(d.pixels.Data().size());
+  SDL_ConvertPixels(d.pixels.Width(), d.pixels.Height(), SDL_PIXELFORMAT_RGBA32,
+                    d.pixels.Data().data(), d.pixels.Width() * 4, kFormat, converted.data(),
+                    d.pixels.Width() * 4);
+  SDL_UpdateTexture(d.texture, nullptr, converted.data(), d.pixels.Width() * 4);
   SDL_SetTextureScaleMode(d.texture,
                           (flags_ & kImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return d.texture;

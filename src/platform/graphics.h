@@ -75,7 +75,10 @@ class Image {
   // Used by the graphics layer: the texture and a frame's top-left pixel.
   SDL_Texture* Texture();
   bool FrameSource(int frame, int& sx, int& sy) const;
-  void ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend);
+  // `unrotated`: the picture is drawn without turning, so a fully opaque one
+  // blended at full alpha may simply be copied (the same pixels, faster).
+  void ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
+                       bool unrotated = false);
 
   struct Data;  // pixels and texture, shared by copies
 

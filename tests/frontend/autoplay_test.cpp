@@ -131,7 +131,7 @@ TEST_F(AutoplayRun, PlaysThreeLevelsFromAnEmptyFolderAndTheProfileKeepsThem) {
     EXPECT_GE(r.score, score + r.bonus + 1) << "level " << r.level;
     score = r.score;
   }
-  EXPECT_NE(run.out.find("autoplay: 3 levels played, final score " + std::to_string(score) + "\n"),
+  EXPECT_NE(run.out.find("autoplay: 3 levels played, final score " + std::to_string(score) + ","),
             std::string::npos)
       << run.out;
 

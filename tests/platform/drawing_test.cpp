@@ -140,4 +140,31 @@ TEST_F(DrawingTest, FramesOfAStripAreDrawnOneAtATime) {
   EXPECT_TRUE(Near(At(31, 11), {0, 0, 0}));
 }
 
+TEST_F(DrawingTest, OpaqueAndSeeThroughPicturesKeepTheirColoursWhetherCopiedOrBlended) {
+  // Opaque pictures at full alpha are copied rather than blended: the
+  // colours and what shows through must be the same either way.
+  gfx::SetClsColor(0, 0, 200);
+  gfx::Cls();
+  auto opaque = Image::FromPixmap(Pixmap(10, 10, {200, 40, 10, 255}), 0, 0, 1, 0);
+  Pixmap holed(10, 10, {10, 150, 60, 255});
+  holed.Set(0, 0, {255, 255, 255, 0});
+  auto see_through = Image::FromPixmap(std::move(holed), 0, 0, 1, 0);
+  gfx::DrawImage(*opaque, 10, 10, 0);
+  gfx::DrawImage(*see_through, 30, 10, 0);
+  gfx::SetAlpha(0.5f);
+  gfx::DrawImage(*opaque, 50, 10, 0);
+  gfx::SetAlpha(1.0f);
+  gfx::SetRotation(90);
+  gfx::DrawImage(*opaque, 70, 10, 0);  // turned a quarter about its corner: left of it
+  gfx::SetRotation(0);
+  gfx::DrawImage(*opaque, 90, 10, 0);  // copied again after the blended draw
+  EXPECT_TRUE(Near(At(15, 15), {200, 40, 10}));
+  EXPECT_TRUE(Near(At(35, 15), {10, 150, 60}));
+  EXPECT_TRUE(Near(At(30, 10), {0, 0, 200}));  // the transparent pixel
+  EXPECT_TRUE(Near(At(55, 15), {100, 20, 105}, 4));
+  EXPECT_TRUE(Near(At(95, 15), {200, 40, 10}));
+  EXPECT_TRUE(Near(At(65, 15), {200, 40, 10}));
+  EXPECT_TRUE(Near(At(75, 15), {0, 0, 200}));  // nothing where the turned picture is not
+}
+
 }  // namespace
