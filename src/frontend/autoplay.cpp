@@ -216,6 +216,9 @@ void T_AutoPlayer::EnterScreen(const GameStatePtr& state) {
     turn_planned_ = false;
     enter_pressed_ = false;
     result_recorded_ = false;
+    last_build_valid_ = false;
+    last_seen_.clear();
+    notes_.clear();
   }
 }
 

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@
 #include "app/frame_driver.h"
 #include "app/state_manager.h"
 #include "frontend/autoplay_plan.h"
+
+class T_Pieza;
+class T_Persona;
+
+// What the autoplayer has learnt about one hidden need: the kinds it is not.
+struct AutoHiddenNote {
+  std::weak_ptr<T_Pieza> need;
+  unsigned not_kinds = 0;  // bit k: not kind k
+};
 
 struct AutoLevelSize {
   int persons = 3;
@@ -155,4 +165,19 @@ class T_AutoPlayer : public T_FrameDriver {
   bool debt_ = false;
   bool enter_pressed_ = false;
   bool result_recorded_ = false;
+
+  // What the last build offered and what each person showed then, to learn
+  // from its matches which kinds the hidden needs are not.
+  struct SeenPerson {
+    std::weak_ptr<T_Persona> person;
+    autoplay::Counts visible{};
+    std::vector<std::weak_ptr<T_Pieza>> hidden;
+    bool full = false;
+  };
+  void NoteBuild();
+  void LearnFromLastBuild();
+  bool last_build_valid_ = false;
+  autoplay::Counts last_build_{};
+  std::vector<SeenPerson> last_seen_;
+  std::vector<AutoHiddenNote> notes_;
 };

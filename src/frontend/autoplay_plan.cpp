@@ -14,23 +14,45 @@ constexpr double kPieceCost = 0.05;
 std::array<double, kKinds> HiddenShares(const PlanInput& in) {
   std::array<double, kKinds> share{};
   const int kinds = std::clamp(in.kinds, 0, kKinds);
-  if (kinds == 0) return share;
-  double total = 0;
   for (int k = 0; k < kinds; ++k) {
     int visible = 0;
     for (const PersonView& p : in.persons) visible += p.visible[static_cast<size_t>(k)];
     share[static_cast<size_t>(k)] = std::max(0, in.prices[static_cast<size_t>(k)] - visible);
-    total += share[static_cast<size_t>(k)];
-  }
-  for (int k = 0; k < kinds; ++k) {
-    share[static_cast<size_t>(k)] = total > 0 ? share[static_cast<size_t>(k)] / total : 1.0 / kinds;
   }
   return share;
 }
 
+// One person's guess: the shares without the kinds its hidden needs are
+// known not to be, as fractions.
+std::array<double, kKinds> PersonShares(const PersonView& p,
+                                        const std::array<double, kKinds>& shares, int kinds) {
+  std::array<double, kKinds> out{};
+  const auto allowed = [&](int k) { return (p.hidden_not & (1u << k)) == 0; };
+  double total = 0;
+  int open = 0;
+  for (int k = 0; k < kinds; ++k) {
+    if (!allowed(k)) continue;
+    ++open;
+    out[static_cast<size_t>(k)] = shares[static_cast<size_t>(k)];
+    total += out[static_cast<size_t>(k)];
+  }
+  for (int k = 0; k < kinds; ++k) {
+    const auto i = static_cast<size_t>(k);
+    if (total > 0) {
+      out[i] /= total;
+    } else if (open > 0) {
+      out[i] = allowed(k) ? 1.0 / open : 0.0;
+    } else {
+      out[i] = 1.0 / kinds;  // everything ruled out: the notes were wrong
+    }
+  }
+  return out;
+}
+
 // Expected matches of one person with the invention `counts`.
-double Matches(const PersonView& p, const Counts& counts, const std::array<double, kKinds>& share,
+double Matches(const PersonView& p, const Counts& counts, const std::array<double, kKinds>& shares,
                int kinds) {
+  const std::array<double, kKinds> share = PersonShares(p, shares, kinds);
   double m = 0;
   for (int k = 0; k < kinds; ++k) {
     const auto i = static_cast<size_t>(k);

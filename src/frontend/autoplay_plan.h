@@ -19,6 +19,10 @@ struct PersonView {
   int max_happiness = 0;
   Counts visible{};  // visible needs per kind
   int hidden = 0;    // hidden needs shown
+  // Kinds the hidden needs are known not to be (bit k): a build that offered
+  // more of a kind than the visible needs took, without matching a hidden
+  // need, rules that kind out.
+  unsigned hidden_not = 0;
   // Persons (indexes into the view) whose larger gain in a build costs this
   // person happiness: the first two of its opinion list, when envy is on.
   std::vector<int> envied;

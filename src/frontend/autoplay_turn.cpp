@@ -36,8 +36,17 @@ int Stock(int kind) {
   return CurrentProfile->Arr_Inventario[static_cast<size_t>(kind)];
 }
 
-// What the player sees of the persons and the market.
-autoplay::PlanInput SeeLevel() {
+// What the player knows of a hidden need: the kinds it was found not to be.
+unsigned NotKinds(const std::vector<AutoHiddenNote>& notes, const T_Pieza* need) {
+  for (const AutoHiddenNote& n : notes) {
+    if (n.need.lock().get() == need) return n.not_kinds;
+  }
+  return 0;
+}
+
+// What the player sees of the persons and the market, with what it has
+// learnt about the hidden needs.
+autoplay::PlanInput SeeLevel(const std::vector<AutoHiddenNote>& notes) {
   autoplay::PlanInput in;
   in.kinds = Kinds();
   in.slots = InventoActual ? InventoActual->Size_Max : 0;
@@ -47,8 +56,13 @@ autoplay::PlanInput SeeLevel() {
     autoplay::PersonView view;
     view.happiness = p->Felicidad;
     view.max_happiness = p->FelicidadMax;
+    bool first_hidden = true;
     for (const PiezaPtr& need : p->Array_Necesidad) {
       if (need->Hidden) {
+        // A kind is ruled out for the person when it is for every hidden need.
+        const unsigned not_kinds = NotKinds(notes, need.get());
+        view.hidden_not = first_hidden ? not_kinds : (view.hidden_not & not_kinds);
+        first_hidden = false;
         ++view.hidden;
       } else if (need->CaracteristicaId >= 0 && need->CaracteristicaId < autoplay::kKinds) {
         ++view.visible[static_cast<size_t>(need->CaracteristicaId)];
@@ -71,8 +85,61 @@ autoplay::PlanInput SeeLevel() {
 
 }  // namespace
 
+void T_AutoPlayer::NoteBuild() {
+  last_build_ = {};
+  for (const PiezaPtr& piece : ContenidoInvento) {
+    const int k = piece->CaracteristicaId;
+    if (k >= 0 && k < autoplay::kKinds) ++last_build_[static_cast<size_t>(k)];
+  }
+  last_seen_.clear();
+  for (const PersonaPtr& p : ListaPersonas) {
+    SeenPerson seen;
+    seen.person = p;
+    seen.full = p->Felicidad >= p->FelicidadMax;
+    for (const PiezaPtr& need : p->Array_Necesidad) {
+      if (need->Hidden) {
+        seen.hidden.push_back(need);
+      } else if (need->CaracteristicaId >= 0 && need->CaracteristicaId < autoplay::kKinds) {
+        ++seen.visible[static_cast<size_t>(need->CaracteristicaId)];
+      }
+    }
+    last_seen_.push_back(std::move(seen));
+  }
+  last_build_valid_ = true;
+}
+
+void T_AutoPlayer::LearnFromLastBuild() {
+  if (!last_build_valid_) return;
+  last_build_valid_ = false;
+  std::erase_if(notes_, [](const AutoHiddenNote& n) { return n.need.expired(); });
+  for (const SeenPerson& seen : last_seen_) {
+    const PersonaPtr p = seen.person.lock();
+    if (!p || seen.full || seen.hidden.empty()) continue;
+    // The "+N" over the face: matches of the last build. When the visible
+    // needs account for all of them, no hidden need was of a kind offered
+    // beyond them.
+    int visible_matches = 0;
+    unsigned offered_beyond = 0;
+    for (int k = 0; k < autoplay::kKinds; ++k) {
+      const auto i = static_cast<size_t>(k);
+      visible_matches += std::min(last_build_[i], seen.visible[i]);
+      if (last_build_[i] > seen.visible[i]) offered_beyond |= 1u << k;
+    }
+    if (p->cantsatisfaccion != visible_matches || offered_beyond == 0) continue;
+    for (const auto& weak : seen.hidden) {
+      const PiezaPtr need = weak.lock();
+      if (!need) continue;
+      auto note = std::find_if(notes_.begin(), notes_.end(),
+                               [&](const AutoHiddenNote& n) { return n.need.lock() == need; });
+      if (note == notes_.end()) note = notes_.insert(notes_.end(), AutoHiddenNote{need, 0});
+      note->not_kinds |= offered_beyond;
+    }
+  }
+}
+
 void T_AutoPlayer::PlanTurn() {
-  const autoplay::PlanInput in = SeeLevel();
+  LearnFromLastBuild();
+  const autoplay::PlanInput in = SeeLevel(notes_);
   autoplay::Counts stock{};
   for (int k = 0; k < in.kinds; ++k) stock[static_cast<size_t>(k)] = Stock(k);
   const autoplay::TurnPlan plan =
@@ -136,7 +203,7 @@ bool T_AutoPlayer::PrepareBuild() {
     if (debt_) return false;  // nothing at all can be had: an empty build
     // Nothing could be placed after all: one piece on credit.
     debt_ = true;
-    autoplay::PlanInput one = SeeLevel();
+    autoplay::PlanInput one = SeeLevel(notes_);
     one.slots = 1;
     autoplay::Counts priced{};
     for (int k = 0; k < kinds; ++k) priced[static_cast<size_t>(k)] = Price(k) > 0 ? 1 : 0;
@@ -187,6 +254,7 @@ void T_AutoPlayer::OnGameplay() {
   }
   if (PrepareBuild()) return;
   if (invention.BotonBuild) {
+    NoteBuild();
     Click(invention.BotonBuild->X, invention.BotonBuild->y);
     build_pending_ = true;
     build_clicked_at_ = now_;

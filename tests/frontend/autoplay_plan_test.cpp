@@ -65,6 +65,19 @@ TEST(AutoplayChoice, BuildsWhatThePersonsNeed) {
   }
 }
 
+TEST(AutoplayChoice, AKindAHiddenNeedWasFoundNotToBeIsNotGuessedAgain) {
+  // Two hidden needs; the prices point at kinds 1 and 3 equally, but kind 3
+  // was offered before without a match.
+  PlanInput in = Level({Person(0, 8, {}, 2)}, 4, 1, {0, 1, 0, 1});
+  in.persons[0].hidden_not = 1u << 3;
+  EXPECT_EQ(autoplay::ChooseInvention(in), (Counts{0, 1, 0, 0}));
+  // Both kinds the prices show ruled out: one of the others is tried.
+  in.persons[0].hidden_not = (1u << 1) | (1u << 3);
+  const Counts other = autoplay::ChooseInvention(in);
+  EXPECT_EQ(autoplay::Total(other), 1);
+  EXPECT_EQ(other[1] + other[3], 0);
+}
+
 TEST(AutoplayChoice, KeepsWithinTheStockLimitAndTheSlots) {
   const PlanInput in = Level({Person(0, 26, {3, 3, 3, 3, 3, 3, 3})}, 7, 7);
   const Counts best = autoplay::ChooseInvention(in);
