@@ -148,7 +148,8 @@ TEST_F(AutoplayRun, PlaysThreeLevelsFromAnEmptyFolderAndTheProfileKeepsThem) {
   EXPECT_EQ(p.int_Last_Envidia, 1);
   EXPECT_EQ(p.int_Last_Dificulty, LevelDifficulty(3, 3, 1));
 
-  // The player's face mosaic is a picture of the empty mosaic's size.
+  // The player's face mosaic: the empty mosaic's size, with the faces of the
+  // three levels painted in.
   ASSERT_FALSE(p.Str_AchBack.empty());
   const auto mosaic = platform::Pixmap::LoadPng(p.Str_AchBack);
   const auto empty =
@@ -157,6 +158,7 @@ TEST_F(AutoplayRun, PlaysThreeLevelsFromAnEmptyFolderAndTheProfileKeepsThem) {
   ASSERT_TRUE(empty.has_value());
   EXPECT_EQ(mosaic->Width(), empty->Width());
   EXPECT_EQ(mosaic->Height(), empty->Height());
+  EXPECT_NE(mosaic->Data(), empty->Data());
 }
 
 TEST_F(AutoplayRun, SizesAboveTheLimitsSpendKeysOrAreLoweredWithAWarning) {
