@@ -111,7 +111,9 @@ class AutoplayRun : public ::testing::Test {
 };
 
 TEST_F(AutoplayRun, PlaysThreeLevelsFromAnEmptyFolderAndTheProfileKeepsThem) {
-  const ExeRun run = Play("--no-draw --autoplay 3 --setup 3:3:0,3:3:2,3:3:1");
+  const fs::path shots = root_ / "shots";
+  const ExeRun run =
+      Play("--no-draw --autoplay 3 --setup 3:3:0,3:3:2,3:3:1 --shots " + shots.string());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("autoplay:"), std::string::npos) << run.err;
 
@@ -159,6 +161,26 @@ TEST_F(AutoplayRun, PlaysThreeLevelsFromAnEmptyFolderAndTheProfileKeepsThem) {
   EXPECT_EQ(mosaic->Width(), empty->Width());
   EXPECT_EQ(mosaic->Height(), empty->Height());
   EXPECT_NE(mosaic->Data(), empty->Data());
+
+  // The milestones a player would see, as screenshots: the menu, the level
+  // selection, the level in play, the counted end-of-level screen, and the
+  // level selection after the last level, whose background has grown by the
+  // faces of the first level in its top left corner.
+  for (const char* name : {"01-menu.png", "02-level-select-1.png", "03-level-1-play.png",
+                           "04-level-1-end.png", "11-level-select-4.png"}) {
+    EXPECT_TRUE(fs::exists(shots / name)) << name;
+  }
+  const auto before = platform::Pixmap::LoadPng((shots / "02-level-select-1.png").string());
+  const auto after = platform::Pixmap::LoadPng((shots / "11-level-select-4.png").string());
+  ASSERT_TRUE(before && after);
+  int changed = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 130; ++x) {
+      const platform::Rgba a = before->Get(x, y), b = after->Get(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 130 * 50 / 4) << "the faces of the first level are missing from the mosaic";
 }
 
 TEST_F(AutoplayRun, SizesAboveTheLimitsSpendKeysOrAreLoweredWithAWarning) {
