@@ -178,26 +178,17 @@ unsigned char T_VentanaButton_NextObj::WhenReleased() {
 
 std::shared_ptr<T_VentanaButton_NextObj_Bronze> T_VentanaButton_NextObj_Bronze::CreateNObj_Bronze(
     float x, float y, const std::shared_ptr<T_ventanaSimple>& window) {
-  auto b = std::make_shared<T_VentanaButton_NextObj_Bronze>();
-  b->Cup = 0;
-  b->Build(x, y, "button-S-1.png", "Bronze", window);
-  return b;
+  return Make<T_VentanaButton_NextObj_Bronze>(x, y, window, 0, "Bronze");
 }
 
 std::shared_ptr<T_VentanaButton_NextObj_plata> T_VentanaButton_NextObj_plata::CreateNObj_plata(
     float x, float y, const std::shared_ptr<T_ventanaSimple>& window) {
-  auto b = std::make_shared<T_VentanaButton_NextObj_plata>();
-  b->Cup = 1;
-  b->Build(x, y, "button-S-1.png", "Silver", window);
-  return b;
+  return Make<T_VentanaButton_NextObj_plata>(x, y, window, 1, "Silver");
 }
 
 std::shared_ptr<T_VentanaButton_NextObj_Oro> T_VentanaButton_NextObj_Oro::CreateNObj_Oro(
     float x, float y, const std::shared_ptr<T_ventanaSimple>& window) {
-  auto b = std::make_shared<T_VentanaButton_NextObj_Oro>();
-  b->Cup = 2;
-  b->Build(x, y, "button-S-1.png", "Gold", window);
-  return b;
+  return Make<T_VentanaButton_NextObj_Oro>(x, y, window, 2, "Gold");
 }
 
 // ---- wiring ----------------------------------------------------------------------

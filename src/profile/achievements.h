@@ -73,6 +73,17 @@ class T_VentanaButton_NextObj : public T_VentanaButton_Default {
  public:
   std::uint8_t Cup = 0;  // 0 bronze, 1 silver, 2 gold
   unsigned char WhenReleased() override;
+
+ protected:
+  // The common button picture with the colour's caption, and the cup it chooses.
+  template <class B>
+  static std::shared_ptr<B> Make(float x, float y, const std::shared_ptr<T_ventanaSimple>& window,
+                                 std::uint8_t cup, const char* captionKey) {
+    auto b = std::make_shared<B>();
+    b->Cup = cup;
+    b->Build(x, y, "button-S-1.png", captionKey, window);
+    return b;
+  }
 };
 
 class T_VentanaButton_NextObj_Bronze : public T_VentanaButton_NextObj {
