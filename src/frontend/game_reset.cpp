@@ -14,6 +14,7 @@
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 #include "text/text_style.h"
+#include "ui/name_input.h"
 #include "ui/window.h"
 
 void ResetGame() {
@@ -25,6 +26,7 @@ void ResetGame() {
   T_EnlacesPantallaFin::Reset();
   ResetAchievements();
   OpenKeyMessage.reset();
+  CurrentNameInput.reset();
   SetGamePlayStateFactory(nullptr);
   SetGamePlayExitFactory(nullptr);
   ResetFrameGlobals();

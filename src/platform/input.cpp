@@ -238,6 +238,12 @@ bool QueueRuns() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 
 }  // namespace
 
+void FlushChars() {
+  S().chars.clear();
+  // Text still waiting in SDL's queue was typed before this moment too.
+  if (QueueRuns()) SDL_FlushEvent(SDL_TEXTINPUT);
+}
+
 void PushMouseMove(float lx, float ly) {
   if (!QueueRuns()) {
     OnMouseMoveLogical(lx, ly);

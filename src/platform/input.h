@@ -33,6 +33,8 @@ int KeyHit(Key key);
 // Next typed character as a Latin-1 code (0 when none). Characters outside
 // Latin-1 are dropped.
 int GetChar();
+// Forgets every character typed so far and not yet taken.
+void FlushChars();
 // Whether the window was asked to close.
 bool AppTerminate();
 
