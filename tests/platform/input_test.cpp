@@ -44,6 +44,22 @@ TEST_F(InputTest, TypedTextBecomesLatin1Characters) {
   EXPECT_EQ(input::GetChar(), 0);
 }
 
+TEST_F(InputTest, FlushingForgetsTypedTextAlsoStillInSdlsQueue) {
+  ASSERT_TRUE(OpenHeadlessGraphics(800, 600));
+  input::PushText("ab");
+  input::Pump();
+  input::PushText("cd");  // typed, not read yet
+  input::PushMouseButton(1, true);
+  input::FlushChars();
+  input::Pump();
+  EXPECT_EQ(input::GetChar(), 0);
+  EXPECT_TRUE(input::MouseDown(1)) << "other events are kept";
+  input::PushText("e");
+  input::Pump();
+  EXPECT_EQ(input::GetChar(), 'e');
+  platform::gfx::Close();
+}
+
 TEST_F(InputTest, WindowPositionsMapToTheLogicalScreen) {
   input::SetScreenMapping(1.8f, 1.8f, 240, 0);
   input::OnMouseMoveWindow(240 + 1.8f * 100, 1.8f * 50);
