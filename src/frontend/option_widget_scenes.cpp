@@ -25,8 +25,8 @@ void RegisterOptionWidgetScenes();
 
 namespace {
 
-constexpr float kLabelX = 110;   // labels start here, left-aligned
-constexpr float kTrackX = 400;   // tracks run from here, 255 pixels long
+constexpr float kLabelX = 110;  // labels start here, left-aligned
+constexpr float kTrackX = 400;  // tracks run from here, 255 pixels long
 constexpr float kReadoutX = 700;
 
 TextBoxPtr Label(float x, float y, const std::string& text, int alignment = -1) {

@@ -38,8 +38,7 @@ void T_Slider_Sonido::UpdatePropertie() {
 
 // ---- Check boxes --------------------------------------------------------------
 
-std::shared_ptr<T_CheckBox_TutorialAsk> T_CheckBox_TutorialAsk::CreateCheckB_Tut(float x,
-                                                                                 float y) {
+std::shared_ptr<T_CheckBox_TutorialAsk> T_CheckBox_TutorialAsk::CreateCheckB_Tut(float x, float y) {
   auto box = std::make_shared<T_CheckBox_TutorialAsk>();
   box->Build(x, y);
   return box;
@@ -54,7 +53,7 @@ void T_CheckBox_TutorialAsk::UpdatePropertie() {
 }
 
 std::shared_ptr<T_CheckBox_SpeedupAsk> T_CheckBox_SpeedupAsk::CreateCheckB_Speedup(float x,
-                                                                                  float y) {
+                                                                                   float y) {
   auto box = std::make_shared<T_CheckBox_SpeedupAsk>();
   box->Build(x, y);
   return box;

@@ -22,9 +22,9 @@ using NameInputPtr = std::shared_ptr<T_Name_Input>;
 
 class T_Name_Input : public T_Objeto {
  public:
-  std::string NewName;          // the name typed so far
-  TextBoxPtr TextBox_NewName;   // shows NewName on the field
-  int Maxchars = 18;            // longest name, in characters
+  std::string NewName;         // the name typed so far
+  TextBoxPtr TextBox_NewName;  // shows NewName on the field
+  int Maxchars = 18;           // longest name, in characters
 
   // A field ("input_newname0.png") inserted at (x, y) beneath the mouse
   // pointer, made CurrentNameInput, with its text box; the character queue

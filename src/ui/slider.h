@@ -27,10 +27,10 @@ using SliderPtr = std::shared_ptr<T_Slider>;
 
 class T_Slider : public T_Dragable_obj {
  public:
-  float X_Start = 0;                  // left end of the track: value 0
-  float X_End = 0;                    // right end: value 255
-  unsigned char PropertieValue = 0;   // value read from the knob position
-  unsigned char InputPropertie = 0;   // value the knob is placed at by SetLongitude
+  float X_Start = 0;                 // left end of the track: value 0
+  float X_End = 0;                   // right end: value 255
+  unsigned char PropertieValue = 0;  // value read from the knob position
+  unsigned char InputPropertie = 0;  // value the knob is placed at by SetLongitude
 
   // The knob keeps its centred handle when grabbed (other draggable objects
   // re-anchor theirs at the grab point).

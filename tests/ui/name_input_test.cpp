@@ -70,22 +70,22 @@ TEST_P(NameTypingTest, TheFieldKeepsLettersAndInnerSpacesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameTypingTest,
-    ::testing::Values(
-        TypingCase{"letters_and_a_space", U"ab c", "ab c"},
-        TypingCase{"no_leading_space", U" ab", "ab"},
-        TypingCase{"several_leading_spaces", U"   Zoe", "Zoe"},
-        TypingCase{"inner_and_trailing_spaces_stay", U"a  b ", "a  b "},
-        TypingCase{"accented_letter_dropped_its_neighbours_stay", U"Jos\u00e9 Mar\u00eda",
-                   "Jos Mara"},
-        TypingCase{"digits_and_punctuation_dropped", U"R2-D2!", "RD"},
-        TypingCase{"backspace_on_empty_stays_empty", U"\b\b", ""},
-        TypingCase{"backspace_removes_the_last", U"abc\bd", "abd"},
-        TypingCase{"backspace_then_a_space_first_is_still_dropped", U"a\b b", "b"},
-        TypingCase{"eighteen_characters_fit", U"abcdefghijklmnopqr", "abcdefghijklmnopqr"},
-        TypingCase{"letters_and_spaces_past_eighteen_dropped", U"abcdefghijklmnopqrst u",
-                   "abcdefghijklmnopqr"},
-        TypingCase{"backspace_works_at_the_limit", U"abcdefghijklmnopqrs\bZ",
-                   "abcdefghijklmnopqZ"}),
+    ::testing::Values(TypingCase{"letters_and_a_space", U"ab c", "ab c"},
+                      TypingCase{"no_leading_space", U" ab", "ab"},
+                      TypingCase{"several_leading_spaces", U"   Zoe", "Zoe"},
+                      TypingCase{"inner_and_trailing_spaces_stay", U"a  b ", "a  b "},
+                      TypingCase{"accented_letter_dropped_its_neighbours_stay",
+                                 U"Jos\u00e9 Mar\u00eda", "Jos Mara"},
+                      TypingCase{"digits_and_punctuation_dropped", U"R2-D2!", "RD"},
+                      TypingCase{"backspace_on_empty_stays_empty", U"\b\b", ""},
+                      TypingCase{"backspace_removes_the_last", U"abc\bd", "abd"},
+                      TypingCase{"backspace_then_a_space_first_is_still_dropped", U"a\b b", "b"},
+                      TypingCase{"eighteen_characters_fit", U"abcdefghijklmnopqr",
+                                 "abcdefghijklmnopqr"},
+                      TypingCase{"letters_and_spaces_past_eighteen_dropped",
+                                 U"abcdefghijklmnopqrst u", "abcdefghijklmnopqr"},
+                      TypingCase{"backspace_works_at_the_limit", U"abcdefghijklmnopqrs\bZ",
+                                 "abcdefghijklmnopqZ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NameInputTest, EnterIsNotPartOfAName) {

@@ -70,15 +70,14 @@ TEST_P(SliderDragTest, TheKnobFollowsTheMouseWithinTheTrack) {
   EXPECT_EQ(knob->clicked, 0) << "released: back to idle";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SliderDragTest,
-    ::testing::Values(DragCase{"past_the_right_end", 100, 700, 555, 255},
-                      DragCase{"far_past_the_left_end", 100, -50, 300, 0},
-                      DragCase{"just_past_the_left_end", 10, 299, 300, 0},
-                      DragCase{"onto_the_right_end_exactly", 0, 555, 555, 255},
-                      DragCase{"to_the_middle", 0, 427, 427, 127},
-                      DragCase{"back_towards_the_start", 200, 340, 340, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SliderDragTest,
+                         ::testing::Values(DragCase{"past_the_right_end", 100, 700, 555, 255},
+                                           DragCase{"far_past_the_left_end", 100, -50, 300, 0},
+                                           DragCase{"just_past_the_left_end", 10, 299, 300, 0},
+                                           DragCase{"onto_the_right_end_exactly", 0, 555, 555, 255},
+                                           DragCase{"to_the_middle", 0, 427, 427, 127},
+                                           DragCase{"back_towards_the_start", 200, 340, 340, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SliderTest, AStoredValuePlacesTheKnobThatManyPixelsAlongA255PixelTrack) {
   for (int v : {0, 1, 100, 254, 255}) {
