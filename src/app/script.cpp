@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/projection.h"
@@ -65,6 +66,9 @@ ScriptParse ParseScript(const std::string& text) {
       const size_t at = line.find("type", start) + 4;
       c.text = at < line.size() ? line.substr(at + 1) : "";
       ok = !c.text.empty();
+    } else if (word == "wheel") {
+      c.kind = ScriptCommand::Kind::Wheel;
+      ok = ReadInt(in, c.x) && c.x != 0 && c.x >= -100 && c.x <= 100 && AtEnd(in);
     } else if (word == "wait") {
       c.kind = ScriptCommand::Kind::Wait;
       ok = ReadInt(in, c.ms) && c.ms >= 0 && AtEnd(in);
@@ -131,6 +135,9 @@ bool ScriptRunner::BeforeFrame() {
         return true;
       case ScriptCommand::Kind::Type:
         input::PushText(c.text);
+        return true;
+      case ScriptCommand::Kind::Wheel:
+        for (int i = 0; i < std::abs(c.x); ++i) input::PushWheel(c.x > 0 ? 1 : -1);
         return true;
       case ScriptCommand::Kind::Wait:
         wait_until_ = now + c.ms;

@@ -6,6 +6,9 @@
 //   click X Y     move, press, hold 50 ms, release
 //   key NAME      press and release a key (escape, enter, a, f1 ...)
 //   type TEXT     type the text
+//   wheel N       turn the mouse wheel N notches where the pointer is: N > 0
+//                 away from the player (a list scrolls back), N < 0 towards
+//                 (onwards); each notch is one wheel event
 //   wait MS       let MS milliseconds of game time pass
 //   shot NAME     write what the player sees to NAME.png in the shots folder
 //   # ...         comment
@@ -18,7 +21,7 @@
 #include "app/frame_driver.h"
 
 struct ScriptCommand {
-  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot } kind;
+  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot, Wheel } kind;
   int x = 0, y = 0, ms = 0;
   std::string text;
   int line = 0;

@@ -4,6 +4,7 @@
 
 #include "app/fixed_step.h"
 #include "app/timer.h"
+#include "platform/input.h"
 
 std::shared_ptr<T_StateManager> StateManager;
 
@@ -35,6 +36,9 @@ void T_GameState::UpdateObjects() {
     o->StoreOldProperties();
     o->Update_Me();
   });
+  // A wheel turn acts in the step after it happened, on what lay under the
+  // pointer then, or not at all.
+  platform::input::DropWheelTurns();
 }
 
 void T_GameState::DrawObjects(bool draw_first) {

@@ -14,6 +14,7 @@
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 #include "text/text_style.h"
+#include "ui/list_buttons.h"
 #include "ui/name_input.h"
 #include "ui/window.h"
 
@@ -27,6 +28,7 @@ void ResetGame() {
   ResetAchievements();
   OpenKeyMessage.reset();
   CurrentNameInput.reset();
+  ResetListButtons();
   SetGamePlayStateFactory(nullptr);
   SetGamePlayExitFactory(nullptr);
   ResetFrameGlobals();

@@ -25,6 +25,7 @@ struct State {
   std::array<bool, kKeys> key_down{};
   std::array<int, kKeys> key_hits{};
   std::deque<int> chars;
+  std::vector<WheelTurn> wheel;  // turns waiting for the next step
   bool quit = false;
   float scale_x = 1, scale_y = 1, offset_x = 0, offset_y = 0;
 };
@@ -205,6 +206,27 @@ void OnText(const std::string& utf8) { AppendLatin1(utf8, S().chars); }
 
 void OnQuit() { S().quit = true; }
 
+void OnWheel(int clicks) {
+  if (clicks == 0) return;
+  S().wheel.push_back(WheelTurn{clicks, S().mouse_x, S().mouse_y});
+}
+
+std::vector<int> TakeWheelTurns(const std::function<bool(float x, float y)>& over) {
+  std::vector<int> taken;
+  auto& wheel = S().wheel;
+  if (wheel.empty()) return taken;
+  std::erase_if(wheel, [&](const WheelTurn& t) {
+    if (!over(t.x, t.y)) return false;
+    taken.push_back(t.clicks);
+    return true;
+  });
+  return taken;
+}
+
+bool HasWheelTurns() { return !S().wheel.empty(); }
+
+void DropWheelTurns() { S().wheel.clear(); }
+
 void Reset() {
   State& s = S();
   const float sx = s.scale_x, sy = s.scale_y, ox = s.offset_x, oy = s.offset_y;
@@ -292,6 +314,18 @@ void PushKey(Key key, bool down) {
   SDL_PushEvent(&e);
 }
 
+void PushWheel(int clicks) {
+  if (!QueueRuns()) {
+    OnWheel(clicks);
+    return;
+  }
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = clicks;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+}
+
 void PushText(const std::string& utf8) {
   if (!QueueRuns()) {
     OnText(utf8);
@@ -337,6 +371,10 @@ void Pump() {
         break;
       case SDL_KEYUP: OnKey(FromScancode(e.key.keysym.scancode), false); break;
       case SDL_TEXTINPUT: OnText(e.text.text); break;
+      case SDL_MOUSEWHEEL:
+        // Vertical turns only; some systems report them flipped.
+        OnWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
       default: break;
     }
   }

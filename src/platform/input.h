@@ -6,7 +6,9 @@
 // coordinates: the window position mapped through the current screen mapping.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::input {
 
@@ -61,6 +63,25 @@ void PushMouseMove(float lx, float ly);  // logical coordinates
 void PushMouseButton(int button, bool down);
 void PushKey(Key key, bool down);
 void PushText(const std::string& utf8);
+
+// The mouse wheel. Every turn is kept with the pointer's position at the
+// moment it happened, for the fixed step that follows: whatever lies under
+// that position takes it (TakeWheelTurns), and the turns nothing took are
+// dropped at the end of the step (DropWheelTurns), so a turn never acts later
+// somewhere else. `clicks` is positive when the wheel is rolled away from the
+// player. One event of several clicks stays one turn.
+struct WheelTurn {
+  int clicks = 0;
+  float x = 0, y = 0;  // logical position of the pointer
+};
+void OnWheel(int clicks);
+// A turn as a person would make it (through SDL's queue when it runs).
+void PushWheel(int clicks);
+// Removes the queued turns made over a place (`over(x, y)` true) and answers
+// their clicks, oldest first.
+std::vector<int> TakeWheelTurns(const std::function<bool(float x, float y)>& over);
+bool HasWheelTurns();
+void DropWheelTurns();
 
 // Forgets every button, key, character and close request.
 void Reset();

@@ -41,11 +41,31 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
            {"shot ../outside\n", 1},
            {"jump\n", 1},
            {"move 1x 2\n", 1},
-           {"type\n", 1}}) {
+           {"type\n", 1},
+           {"wheel\n", 1},
+           {"wheel 0\n", 1},
+           {"wheel 1 2\n", 1}}) {
     const ScriptParse p = ParseScript(text);
     EXPECT_TRUE(p.commands.empty()) << text;
     EXPECT_EQ(p.error.rfind("line " + std::to_string(line) + ":", 0), 0u) << p.error;
   }
+}
+
+// "wheel -3" is three separate notches towards the player, at the pointer.
+TEST(ScriptRunner, WheelTurnsAreSeparateNotches) {
+  platform::UseVirtualClock(0);
+  platform::input::Reset();
+  ScriptRunner r(ParseScript("move 40 50\nwheel -3\n").commands, "");
+  for (int i = 0; i < 2; ++i) {
+    r.BeforeFrame();
+    platform::input::Pump();
+    platform::AdvanceClock(r.NextFrameMillis());
+  }
+  const std::vector<int> turns = platform::input::TakeWheelTurns(
+      [](float x, float y) { return x == 40 && y == 50; });
+  EXPECT_EQ(turns, (std::vector<int>{-1, -1, -1}));
+  platform::input::Reset();
+  platform::UseRealClock();
 }
 
 TEST(ScriptRunner, FramesSumToASecondEverySixty) {

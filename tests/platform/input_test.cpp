@@ -94,6 +94,26 @@ TEST_F(InputTest, EventsPushedThroughSdlActLikeAPersons) {
   platform::gfx::Close();
 }
 
+// Each wheel turn keeps the pointer's position at its moment, even when the
+// pointer moves on before anything reads it; turns through SDL's queue arrive
+// in order with the moves around them.
+TEST_F(InputTest, WheelTurnsKeepWhereThePointerWas) {
+  ASSERT_TRUE(OpenHeadlessGraphics(800, 600));
+  input::SetScreenMapping(1, 1, 0, 0);
+  input::PushMouseMove(100, 100);
+  input::PushWheel(-1);
+  input::PushMouseMove(300, 100);
+  input::PushWheel(2);
+  input::Pump();
+  auto left_half = [](float x, float) { return x < 200; };
+  EXPECT_EQ(input::TakeWheelTurns(left_half), std::vector<int>{-1});
+  EXPECT_TRUE(input::TakeWheelTurns(left_half).empty());  // taken once
+  EXPECT_TRUE(input::HasWheelTurns());
+  input::DropWheelTurns();
+  EXPECT_TRUE(input::TakeWheelTurns([](float, float) { return true; }).empty());
+  platform::gfx::Close();
+}
+
 TEST(KeyNames, ScriptNamesResolve) {
   EXPECT_EQ(input::KeyFromName("Escape"), input::Key::Escape);
   EXPECT_EQ(input::KeyFromName("a"), input::Key::A);
