@@ -10,8 +10,12 @@
 #include "audio/sound.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
+#include "profile/change_player_window.h"
 #include "profile/level_select.h"
+#include "profile/new_player_window.h"
 #include "profile/profile.h"
+#include "profile/statistics_window.h"
+#include "profile/welcome_line.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 
@@ -117,8 +121,24 @@ unsigned char T_BotonQuit::WhenReleased() {
 
 unsigned char T_BotonMenuWindow::WhenReleased() {
   T_DebugLog::NewPrint(std::string("Menu: ") + WindowName(Which));
-  if (const auto& open = window_openers[static_cast<size_t>(Which)]) open(*this);
+  if (const auto& open = window_openers[static_cast<size_t>(Which)]) {
+    open(*this);
+  } else {
+    OpenWindow();
+  }
   return 0;
+}
+
+void T_BotonStatistics::OpenWindow() {
+  MyWindow = OpenStatisticsWindow();
+}
+
+void T_BotonNewProfile::OpenWindow() {
+  MyWindow = OpenNewPlayerWindow();
+}
+
+void T_BotonChangeProfile::OpenWindow() {
+  MyWindow = OpenChangePlayerWindow();
 }
 
 std::shared_ptr<T_BotonOptions> T_BotonOptions::createOptions(float x, float y) {
@@ -178,8 +198,7 @@ void T_GameState_Menu::Init() {
   title->SetOnCreationProps(400, title_half + 65, title);
   T_DebugLog::NewPrint("Decorations placed");
 
-  TextBox_Welcome = T_textbox_Welcomeplayer::createme(290, 230);
-  TextBox_Welcome->MyTexto = getText("MenuWelcome") + ", " + CurrentProfile->Player_Name;
+  TextBox_Welcome = CreateWelcomeLine(290, 230);
   T_DebugLog::NewPrint("Welcome line shown");
 
   auto self = self_.lock();

@@ -13,6 +13,9 @@
 #include "ui/button.h"
 
 class T_GameState_Menu;
+class T_Ventana_StatisticsList;
+class T_Ventana_NewPlayer_Input;
+class T_Ventana_ChangePlayerList;
 
 // The menu's buttons: an image, a start-menu label and the menu state.
 class T_BotonMenu : public T_Boton {
@@ -48,7 +51,9 @@ class T_BotonQuit : public T_BotonMenu {
 };
 
 // The four buttons that open a window. Each runs the opener installed for it
-// (SetMenuWindowOpener); without one it only writes a debug-log line.
+// (SetMenuWindowOpener) when there is one, else its own window: New Player,
+// Change Player and Statistics open the profile windows; Options has none
+// yet and only writes a debug-log line.
 enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer };
 void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton& button)> opener);
 // Opens the language window; the menu runs it at the end of its start when
@@ -58,7 +63,10 @@ void SetLanguageWindowOpener(std::function<void()> opener);
 class T_BotonMenuWindow : public T_BotonMenu {
  public:
   MenuWindow Which = MenuWindow::Options;
+  // The installed opener when there is one, else OpenWindow().
   unsigned char WhenReleased() override;
+  // The button's own window; the profile buttons open theirs.
+  virtual void OpenWindow() {}
 };
 
 class T_BotonOptions : public T_BotonMenuWindow {
@@ -67,15 +75,21 @@ class T_BotonOptions : public T_BotonMenuWindow {
 };
 class T_BotonStatistics : public T_BotonMenuWindow {
  public:
+  std::weak_ptr<T_Ventana_StatisticsList> MyWindow;
   static std::shared_ptr<T_BotonStatistics> createS(float x, float y);
+  void OpenWindow() override;
 };
 class T_BotonNewProfile : public T_BotonMenuWindow {
  public:
+  std::weak_ptr<T_Ventana_NewPlayer_Input> MyWindow;
   static std::shared_ptr<T_BotonNewProfile> createNP(float x, float y);
+  void OpenWindow() override;
 };
 class T_BotonChangeProfile : public T_BotonMenuWindow {
  public:
+  std::weak_ptr<T_Ventana_ChangePlayerList> MyWindow;
   static std::shared_ptr<T_BotonChangeProfile> createCP(float x, float y);
+  void OpenWindow() override;
 };
 
 class T_GameState_Menu : public T_GameState {

@@ -1,6 +1,7 @@
 #include "profile/active_profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -31,6 +32,7 @@ int HighestForNewFile() {
   if (highest < std::numeric_limits<int>::max()) return highest;
   std::set<int> used;
   for (const auto& f : Profiles().List_Profile_Name) used.insert(f->Profile_FileName);
+  for (int n : Profiles().Unreadable_FileNames) used.insert(n);
   int n = 1;
   while (used.count(n) != 0) ++n;
   return n - 1;
@@ -109,6 +111,14 @@ bool ChoosePlayer(const std::string& name) {
   ini.ActivePlayerName = CurrentProfile->Player_Name;
   ini.Save_ini();
   return true;
+}
+
+bool ChoosePlayerOrFallBack(const std::string& name) {
+  if (ChoosePlayer(name)) return true;
+  std::printf("player \"%s\" could not be loaded; \"%s\" takes over\n", name.c_str(),
+              kNewPlayerName);
+  FallBackToNewPlayer();
+  return false;
 }
 
 void DeleteCurrentProfile() {

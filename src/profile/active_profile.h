@@ -27,6 +27,12 @@ bool CreateProfileForName(const std::string& name);
 // readable profile has that name.
 bool ChoosePlayer(const std::string& name);
 
+// ChoosePlayer, and when that player cannot be loaded any more (its file
+// deleted or damaged by hand since the list was shown) "New Player" takes
+// over as at start-up; the unreadable file itself is left alone. True when
+// `name` was chosen.
+bool ChoosePlayerOrFallBack(const std::string& name);
+
 // Deletes the current profile's file; "New Player" (created if needed)
 // becomes the current and active player and the settings are saved.
 void DeleteCurrentProfile();

@@ -47,6 +47,7 @@ void T_Profiles_List::Read_ProfileNames() {
   const auto entries = platform::ListFolder(DataFolder);
   if (!entries) platform::FatalError("failed to read current directory");
   List_Profile_Name.clear();
+  Unreadable_FileNames.clear();
   for (const std::string& entry : *entries) {
     const std::size_t dot = entry.rfind('.');
     if (dot == std::string::npos || entry.compare(dot + 1, std::string::npos, "prf") != 0) {
@@ -55,6 +56,7 @@ void T_Profiles_List::Read_ProfileNames() {
     const auto bytes = platform::ReadFile(DataFolder + entry, kMaxScannedFileBytes);
     if (!bytes) {
       std::printf("skipping unreadable profile file %s\n", entry.c_str());
+      Unreadable_FileNames.push_back(ProfileStemNumber(entry.substr(0, dot)));
       continue;
     }
     const ProfileFileHead head = ReadProfileHead(*bytes);
@@ -83,5 +85,35 @@ int T_Profiles_List::Get_Bigger_Filename() {
   Read_ProfileNames();
   int biggest = 0;
   for (const auto& f : List_Profile_Name) biggest = std::max(biggest, f->Profile_FileName);
+  for (int n : Unreadable_FileNames) biggest = std::max(biggest, n);
   return biggest;
+}
+
+std::string ShownPlayerName(const std::string& name) {
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    std::size_t len = 1;
+    if (lead >= 0xF0) {
+      len = 4;
+    } else if (lead >= 0xE0) {
+      len = 3;
+    } else if (lead >= 0xC0) {
+      len = 2;
+    }
+    len = std::min(len, name.size() - i);
+    if (chars == kShownNameChars) {
+      out += "...";
+      break;
+    }
+    if (lead < 0x20 || lead == 0x7F) {
+      out += '?';
+    } else {
+      out.append(name, i, len);
+    }
+    ++chars;
+    i += len;
+  }
+  return out;
 }

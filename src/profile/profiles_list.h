@@ -26,6 +26,10 @@ extern ProfilesListPtr CurrentProfilesList;
 class T_Profiles_List {
  public:
   std::vector<std::shared_ptr<T_Profile_File>> List_Profile_Name;
+  // File numbers of the "*.prf" entries the last scan could not read. They
+  // are not players, but their numbers are taken: a new profile never gets
+  // one, so a file the game cannot read is never overwritten.
+  std::vector<int> Unreadable_FileNames;
 
   // A new empty list, made CurrentProfilesList.
   static ProfilesListPtr createme();
@@ -38,10 +42,18 @@ class T_Profiles_List {
   int Get_FileName(const std::string& name);
   // Rescans; 1 when a profile is named exactly `name`.
   std::uint8_t PlayerExists(const std::string& name);
-  // Rescans; the largest file number, 0 if there are none.
+  // Rescans; the largest file number, 0 if there are none. Files that could
+  // not be read count too.
   int Get_Bigger_Filename();
 };
 
 // The number of a profile file name's stem, read as an integer: leading
 // digits with an optional sign; anything else, or a number out of range, is 0.
 int ProfileStemNumber(const std::string& stem);
+
+// A player's name as the lists show it. Names typed in the game are short
+// letters and spaces; a file edited by hand may hold anything, so control
+// characters are shown as "?" and a name longer than kShownNameChars
+// characters is cut, with "..." after it.
+inline constexpr std::size_t kShownNameChars = 24;
+std::string ShownPlayerName(const std::string& name);

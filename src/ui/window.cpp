@@ -236,6 +236,16 @@ ObjetoPtr T_ventanaSimple::Add_ContentGraphic_root(const std::string& path) {
   return pic;
 }
 
+ObjetoPtr T_ventanaSimple::Add_ContentArea(int w, int h) {
+  auto area = std::make_shared<T_Objeto>();
+  area->SpriteChange(platform::Image::FromPixmap(
+      platform::Pixmap(std::max(1, w), std::max(1, h), platform::Rgba{0, 0, 0, 0})));
+  area->HasAppearance = 0;
+  area->SetOnCreationProps(X, y, area);
+  ContentGraphic.push_back(area);
+  return area;
+}
+
 void T_ventanaSimple::CenterObjects(const std::vector<T_Objeto*>& objects, float space) {
   if (objects.empty()) return;
   const float gap = space + 10;

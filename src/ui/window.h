@@ -87,6 +87,10 @@ class T_ventanaSimple : public T_Dragable_obj {
   void Add_MyButtons(const BotonPtr& button);
   // A picture of the game folder, shown in the pictures row.
   ObjetoPtr Add_ContentGraphic_root(const std::string& path);
+  // An empty place of w × h in the pictures row, never drawn: the layout
+  // keeps room for content that the window's owner puts there afterwards
+  // (a scroll list, a name field), between the title and the buttons.
+  ObjetoPtr Add_ContentArea(int w, int h);
   // Side by side, centred on the window's X, `space` + 10 pixels apart.
   void CenterObjects(const std::vector<T_Objeto*>& objects, float space);
   void CenterObjects(const std::vector<ObjetoPtr>& objects, float space);

@@ -33,8 +33,11 @@ TEST_F(MainMenu, FirstRunCreatesNewPlayerAndNamesItActive) {
 TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
   auto menu = OpenMenu();
   ASSERT_TRUE(menu);
+  // Installed openers replace the buttons' own windows.
   int opened = 0;
-  SetMenuWindowOpener(MenuWindow::Statistics, [&opened](T_Boton&) { ++opened; });
+  for (MenuWindow w : {MenuWindow::Statistics, MenuWindow::NewPlayer, MenuWindow::ChangePlayer}) {
+    SetMenuWindowOpener(w, [&opened](T_Boton&) { ++opened; });
+  }
   const int objects = ObjectList.Count();
   for (T_Boton* b : {static_cast<T_Boton*>(menu->TBoton_Options.get()),
                      static_cast<T_Boton*>(menu->TBoton_Statistics.get()),
@@ -43,7 +46,7 @@ TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
     Click(*b);
     EXPECT_EQ(Menu(), menu);
   }
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(opened, 3);
   EXPECT_EQ(ObjectList.Count(), objects);
   const std::string& log = T_DebugLog::Text();
   for (const char* entry :

@@ -99,6 +99,27 @@ TEST_F(ProfileScan, EveryQueryRescansTheFolder) {
   EXPECT_EQ(list.Get_FileName("Ana"), 0);
 }
 
+TEST_F(ProfileScan, AFileThatCannotBeReadStillTakesItsNumber) {
+  PutProfile("1.prf", "Ana", 0);
+  std::filesystem::create_directory(DataFolder + "7.prf");
+  T_Profiles_List list;
+  EXPECT_EQ(list.Get_Bigger_Filename(), 7);
+  EXPECT_EQ(list.List_Profile_Name.size(), 1u);
+}
+
+TEST(ShownName, ControlCharactersAndLongNamesAreTamed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Ada", "Ada"},
+      {"", ""},
+      {"a\nb\tc", "a?b?c"},
+      {std::string(24, 'x'), std::string(24, 'x')},
+      {std::string(25, 'x'), std::string(24, 'x') + "..."},
+      // Characters, not bytes, are counted: ñ is two bytes in UTF-8.
+      {std::string(24, 'x').replace(0, 1, "\xC3\xB1"), "\xC3\xB1" + std::string(23, 'x')},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(ShownPlayerName(name), shown) << name;
+}
+
 TEST(ProfileStem, ReadAsAnInteger) {
   const std::pair<const char*, int> cases[] = {
       {"7", 7},      {"10", 10}, {"abc", 0}, {"", 0},
