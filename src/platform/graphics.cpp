@@ -33,6 +33,8 @@ struct Graphics {
   int canvas_w = 0, canvas_h = 0;
   DrawSettings s;
   bool video_ready = false;
+  // A desktop size given for headless runs (0: the real displays).
+  int simulated_w = 0, simulated_h = 0;
 };
 
 Graphics& G() {
@@ -294,7 +296,24 @@ bool InitVideo(std::string* error) {
     return false;
   }
   g.video_ready = true;
+  // Headless runs may pretend to have a desktop of another size, e.g.
+  // BROLM_DESKTOP_SIZE=1920x1080, to show full screen with its bars.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* size = SDL_getenv("BROLM_DESKTOP_SIZE");
+  const bool headless_driver = driver != nullptr && (SDL_strcmp(driver, "dummy") == 0 ||
+                                                     SDL_strcmp(driver, "offscreen") == 0);
+  int w = 0, h = 0;
+  if (headless_driver && size != nullptr && std::sscanf(size, "%dx%d", &w, &h) == 2) {
+    SimulateDesktop(w, h);
+  }
   return true;
+}
+
+void SimulateDesktop(int width, int height) {
+  Graphics& g = G();
+  const bool valid = width >= 320 && height >= 240 && width <= 16384 && height <= 16384;
+  g.simulated_w = valid ? width : 0;
+  g.simulated_h = valid ? height : 0;
 }
 
 bool Open(const GraphicsMode& mode, std::string* error) {
@@ -302,9 +321,14 @@ bool Open(const GraphicsMode& mode, std::string* error) {
   if (!InitVideo(error)) return false;
   const bool reopen = g.window != nullptr && g.renderer != nullptr &&
                       g.mode.renderer == mode.renderer && g.mode.vsync == mode.vsync;
+  const bool simulated = mode.fullscreen && g.simulated_w > 0;
   if (reopen) {
     // Same window and renderer in a new mode: every texture stays valid.
-    if (mode.fullscreen) {
+    if (simulated) {
+      // Full screen on a pretended desktop: a window of the desktop's size.
+      SDL_SetWindowFullscreen(g.window, 0);
+      SDL_SetWindowSize(g.window, g.simulated_w, g.simulated_h);
+    } else if (mode.fullscreen) {
       SDL_SetWindowFullscreen(g.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(g.window, 0);
@@ -318,9 +342,10 @@ bool Open(const GraphicsMode& mode, std::string* error) {
   }
   Close();
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (mode.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (mode.fullscreen && !simulated) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   g.window = SDL_CreateWindow(mode.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              mode.width, mode.height, flags);
+                              simulated ? g.simulated_w : mode.width,
+                              simulated ? g.simulated_h : mode.height, flags);
   if (g.window == nullptr) {
     if (error != nullptr) *error = SDL_GetError();
     return false;
@@ -575,6 +600,10 @@ unsigned TextureGeneration() { return G().generation; }
 std::vector<MonitorRect> ListMonitors() {
   std::vector<MonitorRect> out;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return out;
+  if (G().simulated_w > 0) {
+    out.push_back({0, 0, G().simulated_w, G().simulated_h});
+    return out;
+  }
   const int n = SDL_GetNumVideoDisplays();
   for (int i = 0; i < n; ++i) {
     SDL_Rect r;

@@ -122,6 +122,11 @@ namespace gfx {
 // Initialises SDL's video (once). false, with the reason in `error`, when there
 // is no display.
 bool InitVideo(std::string* error);
+// Headless runs only: pretends the first display is width × height, so full
+// screen opens a window of that size (the dummy drivers have one fixed
+// display). 0 × 0 goes back to the real displays. Also set at InitVideo from
+// BROLM_DESKTOP_SIZE=WxH when the video driver is "dummy" or "offscreen".
+void SimulateDesktop(int width, int height);
 // Opens graphics, or reopens them in a new mode keeping every image usable.
 bool Open(const GraphicsMode& mode, std::string* error);
 void Close();

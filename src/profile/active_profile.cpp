@@ -76,9 +76,16 @@ void FallBackToNewPlayer() {
 }  // namespace
 
 bool LoadSettingsAndActiveProfile() {
-  // The file is read once per run; later starts of the menu keep what is in
-  // memory (a language picked without saving stays picked).
-  T_INI& ini = Settings();
+  // The file is read again at every start of the menu, so the menu always
+  // shows what is stored. A language chosen is saved at once; only English
+  // taken by closing the language window without a choice lives in memory
+  // alone, and it stays for the rest of the run (otherwise the rebuilt menu
+  // would open the language window again and again).
+  if (!CurrentIni) T_INI::createme();
+  T_INI& ini = *CurrentIni;
+  const std::string language_in_memory = ini.Language;
+  ini.Read_ini();
+  if (ini.Language.empty()) ini.Language = language_in_memory;
   SetCurrentLocale(ini.Language);
   Profiles();
   T_profile::createme();

@@ -7,8 +7,10 @@
 // The default player's name, the same in every language.
 inline constexpr const char* kNewPlayerName = "New Player";
 
-// Run each time the main menu starts. On its first run the settings record is
-// created and read from "start.ini"; each run makes its language current. The
+// Run each time the main menu starts. The settings record is created on the
+// first run and read again from "start.ini" on every run (a language taken in
+// memory only, by closing the language window without a choice, is kept while
+// the file has none); each run makes its language current. The
 // profile list is created if missing, a fresh current profile is made and
 // bound to the active player's file and loaded; when the active player has no
 // readable file, "New Player" becomes the active player (created as a new

@@ -185,6 +185,28 @@ TEST_F(ActiveProfile, StartLoadsTheActivePlayerAndAppliesTheLanguage) {
   EXPECT_EQ(CurrentProfile->Player_Score, 600);
 }
 
+TEST_F(ActiveProfile, EveryStartReadsTheSettingsFileAgain) {
+  PutProfile("4.prf", "Ana", 4200);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  EXPECT_EQ(GetCurrentLocale(), "en");
+  // The file changed since (another player chosen, another language saved):
+  // the next start of the menu follows the file, not what was in memory.
+  PutProfile("5.prf", "Bea", 500);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Bea", "es"));
+  EXPECT_FALSE(LoadSettingsAndActiveProfile());
+  EXPECT_EQ(CurrentIni->ActivePlayerName, "Bea");
+  EXPECT_EQ(CurrentProfile->Player_Score, 500);
+  EXPECT_EQ(GetCurrentLocale(), "es");
+  // A file without a language keeps the English taken in memory this run
+  // (closing the language window without a choice) instead of asking again.
+  WriteBytes(DataFolder + "start.ini", IniBytes("Bea", ""));
+  CurrentIni->Language = "en";
+  EXPECT_FALSE(LoadSettingsAndActiveProfile());
+  EXPECT_EQ(GetCurrentLocale(), "en");
+  EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("Bea", ""));
+}
+
 TEST_F(ActiveProfile, MissingActivePlayerFallsBackToAnExistingNewPlayer) {
   PutProfile("2.prf", "New Player", 77);
   WriteBytes(DataFolder + "start.ini", IniBytes("Gone", "en"));
