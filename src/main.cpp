@@ -10,6 +10,7 @@
 #include "audio/sound.h"
 #include "frontend/autoplay.h"
 #include "frontend/menu.h"
+#include "frontend/options_window.h"
 #include "game/gameplay.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
@@ -34,6 +35,8 @@ void WireSubsystems() {
   // the player's mosaic.
   InstallAchievements();
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
+  // The menu's Options button and the first start's language question.
+  InstallOptionsWindows();
   // The current profile is saved when the program ends.
   SetExitHook([] {
     if (CurrentProfile) SaveCurrentProfile();
@@ -63,6 +66,8 @@ void PrintHelp() {
       "                  used in turn (e.g. 3:3:0,4:6:1); sizes above the profile's limits\n"
       "                  spend its keys, or are lowered with a warning. Default: sizes vary\n"
       "                  within the profile's limits\n"
+      "  --language CODE with --autoplay: the language it picks when a first start\n"
+      "                  asks (default: en)\n"
       "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
       "                  (--autoplay with --shots writes them at milestones)\n"
       "  --random-start N  start value of the game's random numbers (default with\n"
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   bool shots_given = false;
   int autoplay_levels = -1;
   std::string setups;
+  std::string language;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
       autoplay_levels = static_cast<int>(levels);
     } else if (arg == "--setup") {
       setups = value("--setup");
+    } else if (arg == "--language") {
+      language = value("--language");
     } else if (arg == "--no-draw") {
       options.no_draw = true;
     } else if (arg == "--random-start") {
@@ -140,6 +148,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --setup goes with --autoplay\n");
     return 2;
   }
+  if (autoplay_levels < 0 && !language.empty()) {
+    std::fprintf(stderr, "brolm: --language goes with --autoplay\n");
+    return 2;
+  }
   if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
     std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
     return 2;
@@ -161,6 +173,7 @@ int main(int argc, char** argv) {
       autoplay.setups = std::move(*parsed);
     }
     if (shots_given) autoplay.shots_dir = options.shots_dir;
+    if (!language.empty()) autoplay.language = language;
     if (!options.random_start) options.random_start = 1;
     autoplay.start_value = *options.random_start;
     auto player = std::make_shared<T_AutoPlayer>(std::move(autoplay));

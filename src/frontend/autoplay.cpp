@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/state_manager.h"
+#include "frontend/language_window.h"
 #include "frontend/menu.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"
@@ -255,11 +256,33 @@ bool T_AutoPlayer::AnswerWindows() {
       return true;
     }
   }
-  // The questions of a first start go here as their windows arrive: the
-  // language window (choose English), the tutorial question (No) and the good
-  // person test's offer (No), each answered with its button the way a player
-  // who already knows the game would.
+  // The questions of a first start, each answered with its button the way a
+  // player who already knows the game would.
+  if (AnswerLanguage()) return true;
   return false;
+}
+
+bool T_AutoPlayer::AnswerLanguage() {
+  auto window = OpenLanguageWindow.lock();
+  if (!window) return false;
+  if (!language_clicked_) {
+    auto entry = window->Entry(options_.language);
+    if (!entry) {
+      std::string known;
+      for (const auto& e : window->Entries()) known += (known.empty() ? "" : ", ") + e->MyLanguage;
+      Fail("the game has no language '" + options_.language + "' (it has " + known + ")");
+      return true;
+    }
+    language_clicked_ = true;
+    Click(entry->X, entry->y);
+    return true;
+  }
+  if (!window->MyButtons.empty() && window->MyButtons.front()) {
+    Click(window->MyButtons.front()->X, window->MyButtons.front()->y);
+  } else {
+    Wait(100);
+  }
+  return true;
 }
 
 void T_AutoPlayer::OnMenu() {

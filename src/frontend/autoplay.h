@@ -11,7 +11,7 @@
 // money, filling the invention, Build, waiting for the turn), answers the
 // windows that open (the key message, the cup objective), presses Continue
 // and plays the next level. After the last level it goes Back to the menu and
-// clicks Quit.
+// clicks Quit. On a first start it answers the language question first.
 //
 // It is a frame driver: RunGame runs it on the virtual clock as fast as the
 // machine allows, drawing every frame or only the frames of its screenshots.
@@ -56,6 +56,7 @@ struct AutoplayOptions {
   // Level sizes, cycled; empty: the sizes vary within the profile's limits.
   std::vector<AutoLevelSize> setups;
   std::string shots_dir;          // screenshots at milestones; empty: none
+  std::string language = "en";    // the answer to a first start's language question
   std::uint64_t start_value = 1;  // start of the size variation
   int watchdog_ms = 60000;        // game time without progress that fails the run
   int max_builds_per_level = 400;
@@ -101,6 +102,8 @@ class T_AutoPlayer : public T_FrameDriver {
   void OnEndOfLevel();
   // Closes or answers an open window; true when it acted or must wait.
   bool AnswerWindows();
+  // A first start asks for the language: the wanted one, then Close.
+  bool AnswerLanguage();
   // One click or key press of the turn being prepared; false when the
   // invention is ready to be built.
   bool PrepareBuild();
@@ -144,6 +147,7 @@ class T_AutoPlayer : public T_FrameDriver {
   int state_since_ = 0;
   bool menu_shot_ = false;
   bool quit_clicked_ = false;
+  bool language_clicked_ = false;
   int levels_done_ = 0;
   std::vector<AutoLevelResult> results_;
 

@@ -1,0 +1,127 @@
+#include "frontend/language_window.h"
+
+#include "app/debug_log.h"
+#include "frontend/options_window.h"
+#include "locale/locale.h"
+#include "profile/settings.h"
+#include "render/mouse_pointer.h"
+
+std::weak_ptr<T_Ventana_ChangeLanguage> OpenLanguageWindow;
+
+namespace {
+
+// The language the game falls back to when the player closes the window
+// without choosing.
+constexpr const char* kFallbackLanguage = "en";
+
+// Gap between the title and the list, and between the list and the button.
+constexpr float kListGap = 10;
+
+// A chosen language is the game's language from now on: saved at once.
+void SaveChosenLanguage(const std::string& code) {
+  if (!CurrentIni) T_INI::createme();
+  CurrentIni->Language = code;
+  CurrentIni->Save_ini();
+  T_DebugLog::NewPrint("Language chosen: " + code);
+}
+
+}  // namespace
+
+std::shared_ptr<T_Ventana_ChangeLanguage> T_Ventana_ChangeLanguage::createLangChngList(
+    float x, float y, const std::shared_ptr<T_Ventana_Menu>& options) {
+  auto win = std::make_shared<T_Ventana_ChangeLanguage>();
+  win->HasAppearance = 0;
+  win->SetOnCreationProps(x, y, win);
+  win->SetDimensions(win->AnchoVentana, win->AltoVentana);
+  win->initDefaults();
+  win->MyParentWindow = options;
+  win->ParentState = StateManager ? StateManager->GetActiveState() : nullptr;
+  win->Setup_TextTile("Selectlanguage");
+  win->SetUp();
+  OpenLanguageWindow = win;
+  return win;
+}
+
+void T_Ventana_ChangeLanguage::InitButtons() {
+  const auto self = std::static_pointer_cast<T_ventanaSimple>(shared_from_this());
+  SetupInitializedButton(T_VentanaButton_Close::createmeClose(X, y, self));
+}
+
+void T_Ventana_ChangeLanguage::SetUp() {
+  InitButtons();
+  // The list stands between the title and the Close button.
+  Height_To_Contents(kListGap + AltoLista + Y_ButtonAndText, Y_TextsAndTitle - kListGap,
+                     Y_TextAndGrafics, X_Grafics, X_Buttons);
+  InitMyAppearance();
+  initLanguageLista();
+}
+
+void T_Ventana_ChangeLanguage::initLanguageLista() {
+  const float title_h = Get_MyText_TitleHeight();
+  const float list_top = TopEdge() + 3 * MarginContent + title_h + Y_TextsAndTitle;
+  myLanguageLista = T_Lista_ScrollBar::createListScroller(X - AnchoLista / 2, list_top);
+  // Every language the catalogue has, so a new language needs no code.
+  for (const std::string& code : TLocale::getLocales()) {
+    myLanguageLista->Inster_Language_Button(code, 1);
+  }
+  myLanguageLista->Start_Grid(AnchoLista, AltoLista, 0);
+
+  ListButtonActions().SaveLanguage = SaveChosenLanguage;
+  // The language in use is shown chosen.
+  const std::string current = CurrentIni ? CurrentIni->Language : "";
+  T_ListaButton_Language::UncheckAllbuttons();
+  if (auto entry = Entry(current)) {
+    entry->SetSelectedColors();
+    SelectedLanguageButtons.push_back(entry);
+  }
+
+  if (auto pointer = T_mousePointer::Me()) {
+    std::vector<ObjetoPtr> permitted = myLanguageLista->ScrollControls();
+    for (const ObjetoPtr& b : myLanguageLista->ListButtons()) permitted.push_back(b);
+    if (!MyButtons.empty()) permitted.push_back(MyButtons.front());
+    pointer->Restrict(permitted);
+  }
+}
+
+std::vector<std::shared_ptr<T_ListaButton_Language>> T_Ventana_ChangeLanguage::Entries() const {
+  std::vector<std::shared_ptr<T_ListaButton_Language>> out;
+  if (!myLanguageLista) return out;
+  for (const ObjetoPtr& b : myLanguageLista->ListButtons()) {
+    if (auto entry = std::dynamic_pointer_cast<T_ListaButton_Language>(b)) out.push_back(entry);
+  }
+  return out;
+}
+
+std::shared_ptr<T_ListaButton_Language> T_Ventana_ChangeLanguage::Entry(
+    const std::string& code) const {
+  for (const auto& entry : Entries()) {
+    if (entry->MyLanguage == code) return entry;
+  }
+  return nullptr;
+}
+
+void T_Ventana_ChangeLanguage::deleteMe_Extra() {
+  if (myLanguageLista) myLanguageLista->DeleteMe();
+  myLanguageLista.reset();
+  ListButtonActions().SaveLanguage = nullptr;
+  if (!CurrentIni) T_INI::createme();
+  if (CurrentIni->Language.empty()) {
+    // Kept in memory only: the file still says "not chosen" until the
+    // settings are saved (Quit), so the question comes back next time.
+    CurrentIni->Language = kFallbackLanguage;
+    TLocale::SetCurrentLocale(kFallbackLanguage);
+  }
+  if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
+  if (OpenLanguageWindow.lock().get() == this) OpenLanguageWindow.reset();
+
+  // The options window it came from is closed first (which saves the
+  // profile), then opened again over the rebuilt screen, in the new language.
+  auto options = MyParentWindow.lock();
+  const float ox = options ? options->X : 0, oy = options ? options->y : 0;
+  if (options) options->DeleteMe();
+  if (auto state = ParentState.lock()) state->Restart_State();
+  if (options) {
+    auto again = T_Ventana_Menu::createMenuOpciones(ox, oy);
+    again->MoveAble = 0;
+  }
+}
