@@ -16,24 +16,24 @@ constexpr float kGroupGap = 9;
 
 const std::vector<T_Ventana_Creditos::Line>& T_Ventana_Creditos::Lines() {
   static const std::vector<Line> lines = {
-      {"Credits_ThxGod_L1", false},
-      {"Credits_ThxGod_L2", false},
-      {"Credits_ThxGod_L3", false},
-      {"Credits_GameDesignProgramacion", true},
-      {"Credits_yArteVisual", false},
-      {"Credits_Team", false},
-      {"Credits_SoundAndMusic", true},
-      {"Credits_Team", false},
-      {"Credits_Classics_L1", false},
-      {"Credits_Classics_L2", false},
-      {"Credits_Classics_L3", false},
-      {"Credits_MadeWith", true},
-      {"Credits_Libraries_L1", false},
-      {"Credits_Libraries_L2", false},
-      {"Credits_Libraries_L3", false},
-      {"Credits_Libraries_L4", false},
-      {"Credits_Fonts", false},
-      {"Credits_ThanksForPlaying", true},
+      {"Credits_ThxGod_L1", false, false},
+      {"Credits_ThxGod_L2", false, false},
+      {"Credits_ThxGod_L3", false, false},
+      {"Credits_GameDesignProgramacion", true, true},
+      {"Credits_yArteVisual", false, true},
+      {"Credits_Team", false, false},
+      {"Credits_SoundAndMusic", true, true},
+      {"Credits_Team", false, false},
+      {"Credits_Classics_L1", false, false},
+      {"Credits_Classics_L2", false, false},
+      {"Credits_Classics_L3", false, false},
+      {"Credits_MadeWith", true, true},
+      {"Credits_Libraries_L1", false, false},
+      {"Credits_Libraries_L2", false, false},
+      {"Credits_Libraries_L3", false, false},
+      {"Credits_Libraries_L4", false, false},
+      {"Credits_Fonts", false, false},
+      {"Credits_ThanksForPlaying", true, true},
   };
   return lines;
 }
@@ -70,7 +70,7 @@ float T_Ventana_Creditos::LinesHeight() {
   float total = 0;
   bool first = true;
   for (const Line& l : Lines()) {
-    if (l.heading && !first) total += kGroupGap;
+    if (l.new_group && !first) total += kGroupGap;
     total += line;
     first = false;
   }
@@ -102,7 +102,7 @@ void T_Ventana_Creditos::SetMyCreditsText(float top) {
     box->MyTexto = l.heading ? "<" + text + ">" : text;
     box->CenterTextHandle_Y(0);
     const float line = GetTextSeparation(*box);
-    if (l.heading && !first) r += kGroupGap;
+    if (l.new_group && !first) r += kGroupGap;
     line_offsets_.push_back(r + line / 2);
     box->NewCoords(X, TopEdge() + r + line / 2);
     box->StoreOldProperties();

@@ -27,10 +27,11 @@ class T_Ventana_Creditos : public T_Ventana_Close {
   // open), it is restricted to this window's Close button until it closes.
   static std::shared_ptr<T_Ventana_Creditos> createVentanaCreditos();
 
-  // The credit lines, top to bottom, as (locale key, starts a group). Groups
-  // are set apart by a gap and their first line is highlighted.
+  // The credit lines, top to bottom. A group starts with a gap above it;
+  // heading lines are drawn in the highlight colour.
   struct Line {
     const char* key;
+    bool new_group;
     bool heading;
   };
   static const std::vector<Line>& Lines();

@@ -23,6 +23,7 @@
 #include "platform/pixmap.h"
 #include "profile/level_select.h"
 #include "profile/profile.h"
+#include "profile/settings.h"
 
 namespace {
 
@@ -218,11 +219,32 @@ TEST_F(AutoplayRun, SizesAboveTheLimitsSpendKeysOrAreLoweredWithAWarning) {
   EXPECT_EQ(after.byte_Max_Envidia, 2);
 }
 
+TEST_F(AutoplayRun, AnswersTheFirstStartsLanguageQuestion) {
+  // English unless told otherwise; the Quit button saves the answer.
+  ASSERT_EQ(Play("--no-draw --autoplay 0").status, 0);
+  DataFolder = data_.string() + "/";
+  T_INI settings;
+  ASSERT_TRUE(settings.Read_ini());
+  EXPECT_EQ(settings.Language, "en");
+
+  fs::remove_all(data_);
+  const ExeRun spanish = Play("--no-draw --autoplay 1 --setup 3:3:0 --language es");
+  ASSERT_EQ(spanish.status, 0) << spanish.err;
+  ASSERT_TRUE(settings.Read_ini());
+  EXPECT_EQ(settings.Language, "es");  // chosen in the window, saved at once
+
+  fs::remove_all(data_);
+  const ExeRun unknown = Play("--no-draw --autoplay 1 --language xx");
+  EXPECT_EQ(unknown.status, 3);
+  EXPECT_NE(unknown.err.find("no language 'xx' (it has en, es)"), std::string::npos)
+      << unknown.err;
+}
+
 TEST_F(AutoplayRun, BadOptionsAreRefusedBeforeTheGameStarts) {
   for (const char* args :
        {"--autoplay", "--autoplay x", "--autoplay -1", "--autoplay 1 --setup 3:3",
         "--autoplay 1 --setup 3:3:0,", "--autoplay 1 --setup 3:a:0", "--setup 3:3:0", "--no-draw",
-        "--autoplay 1 --script x.script"}) {
+        "--autoplay 1 --script x.script", "--language es"}) {
     const ExeRun run = Play(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_FALSE(run.err.empty()) << args;
