@@ -16,31 +16,22 @@ constexpr float kGroupGap = 9;
 
 const std::vector<T_Ventana_Creditos::Line>& T_Ventana_Creditos::Lines() {
   static const std::vector<Line> lines = {
-      {"Credits_ThxGod_L1", false, false},
-      {"Credits_ThxGod_L2", false, false},
-      {"Credits_ThxGod_L3", false, false},
-      {"Credits_GameDesignProgramacion", true, true},
-      {"Credits_yArteVisual", false, true},
-      {"Credits_Team", false, false},
-      {"Credits_SoundAndMusic", true, true},
-      {"Credits_Team", false, false},
-      {"Credits_Classics_L1", false, false},
-      {"Credits_Classics_L2", false, false},
-      {"Credits_Classics_L3", false, false},
-      {"Credits_MadeWith", true, true},
-      {"Credits_Libraries_L1", false, false},
-      {"Credits_Libraries_L2", false, false},
-      {"Credits_Libraries_L3", false, false},
-      {"Credits_Libraries_L4", false, false},
-      {"Credits_Fonts", false, false},
-      {"Credits_ThanksForPlaying", true, true},
+      {"Credits_ThxGod_L1", false, false},    {"Credits_ThxGod_L2", false, false},
+      {"Credits_ThxGod_L3", false, false},    {"Credits_GameDesignProgramacion", true, true},
+      {"Credits_yArteVisual", false, true},   {"Credits_Team", false, false},
+      {"Credits_SoundAndMusic", true, true},  {"Credits_Team", false, false},
+      {"Credits_Classics_L1", false, false},  {"Credits_Classics_L2", false, false},
+      {"Credits_Classics_L3", false, false},  {"Credits_MadeWith", true, true},
+      {"Credits_Libraries_L1", false, false}, {"Credits_Libraries_L2", false, false},
+      {"Credits_Libraries_L3", false, false}, {"Credits_Libraries_L4", false, false},
+      {"Credits_Fonts", false, false},        {"Credits_ThanksForPlaying", true, true},
   };
   return lines;
 }
 
 std::shared_ptr<T_Ventana_Creditos> T_Ventana_Creditos::createVentanaCreditos() {
-  auto win = CreateGeneral<T_Ventana_Creditos>(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f,
-                                               kAncho, kAlto);
+  auto win =
+      CreateGeneral<T_Ventana_Creditos>(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f, kAncho, kAlto);
   win->Setup_All_Texts("Credits", "");
   auto pointer = T_mousePointer::Me();
   if (pointer && pointer->RestricedUse == 1 && !win->MyButtons.empty()) {
@@ -80,8 +71,8 @@ float T_Ventana_Creditos::LinesHeight() {
 void T_Ventana_Creditos::SetUp() {
   InitButtons();
   // The lines stand between the title and the Close button.
-  Height_To_Contents(Y_ButtonAndText + LinesHeight(), Y_TextsAndTitle, Y_TextAndGrafics,
-                     X_Grafics, X_Buttons);
+  Height_To_Contents(Y_ButtonAndText + LinesHeight(), Y_TextsAndTitle, Y_TextAndGrafics, X_Grafics,
+                     X_Buttons);
   const float title_h = HasTitleText() ? Get_MyText_TitleHeight() + Y_TextsAndTitle : 0;
   SetMyCreditsText(3 * MarginContent + title_h);
   InitMyAppearance();

@@ -19,7 +19,7 @@ namespace {
 
 std::function<void()> good_person_test_starter;
 
-constexpr float kTrack = 255;       // slider track length: one pixel per value
+constexpr float kTrack = 255;        // slider track length: one pixel per value
 constexpr float kFadedAlpha = 0.4f;  // a button that cannot be used yet
 
 float TextEnd(const T_TextBox& box) {
@@ -42,7 +42,9 @@ void PlaceFromLeft(T_Boton& b, float x, float y) {
   }
 }
 
-void PlaceCentred(T_Boton& b, float x, float y) { PlaceFromLeft(b, x - HalfWidth(b), y); }
+void PlaceCentred(T_Boton& b, float x, float y) {
+  PlaceFromLeft(b, x - HalfWidth(b), y);
+}
 
 // A slider's track picture, centred at (x, y).
 ObjetoPtr Track(float x, float y) {
@@ -148,7 +150,9 @@ void T_Ventana_Menu::InitButtons() {
   SetupInitializedButton(T_VentanaButton_Close::createmeClose(X, y, self));
 }
 
-float T_Ventana_Menu::RowY(int r) const { return TopEdge() + 70 + 50 * static_cast<float>(r); }
+float T_Ventana_Menu::RowY(int r) const {
+  return TopEdge() + 70 + 50 * static_cast<float>(r);
+}
 
 TextBoxPtr T_Ventana_Menu::Label(int row, const char* key, float x) {
   auto box = T_TextB_VentanaContenido::createme(x, RowY(row));
@@ -167,9 +171,9 @@ void T_Ventana_Menu::SetUp() {
   // row starts half a row below the last row.
   const float title_h = Get_MyText_TitleHeight();
   const float rows_bottom = 70 + 50 * 7 + 25;
-  Height_To_Contents(rows_bottom - (3 * MarginContent + title_h + Y_TextsAndTitle) +
-                         Y_ButtonAndText,
-                     Y_TextsAndTitle, Y_TextAndGrafics, X_Grafics, X_Buttons);
+  Height_To_Contents(
+      rows_bottom - (3 * MarginContent + title_h + Y_TextsAndTitle) + Y_ButtonAndText,
+      Y_TextsAndTitle, Y_TextAndGrafics, X_Grafics, X_Buttons);
 
   const float left = LeftEdge() + 70;
   const auto self = std::static_pointer_cast<T_Ventana_Menu>(shared_from_this());
@@ -186,8 +190,8 @@ void T_Ventana_Menu::SetUp() {
 
   // 3: the tutorial and the speed-up, side by side.
   TextBox_AskForTutorial = Label(3, "activateTutorial", left);
-  TutCheckBox = T_CheckBox_TutorialAsk::CreateCheckB_Tut(TextEnd(*TextBox_AskForTutorial) + 30,
-                                                         RowY(3));
+  TutCheckBox =
+      T_CheckBox_TutorialAsk::CreateCheckB_Tut(TextEnd(*TextBox_AskForTutorial) + 30, RowY(3));
   TextBox_SpeedUp = Label(3, "Speedup", TutCheckBox->X + HalfWidth(*TutCheckBox) + 30);
   SpeedUpCheckBox =
       T_CheckBox_SpeedupAsk::CreateCheckB_Speedup(TextEnd(*TextBox_SpeedUp) + 30, RowY(3));
@@ -242,9 +246,9 @@ void T_Ventana_Menu::SetPermitedButtons() {
 void T_Ventana_Menu::deleteMe_Extra() {
   CurrentProfile->SaveMe();
   if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
-  for (const auto& label : {TextBox_Volumen_Musica, TextBox_Volumen_Sonido, TextBox_AskForTutorial,
-                            TextBox_AskForGoodPersonTest, TextBox_SpeedUp, TextBox_Idioma,
-                            TextBox_Resolucion}) {
+  for (const auto& label :
+       {TextBox_Volumen_Musica, TextBox_Volumen_Sonido, TextBox_AskForTutorial,
+        TextBox_AskForGoodPersonTest, TextBox_SpeedUp, TextBox_Idioma, TextBox_Resolucion}) {
     if (label) label->Clearme();
   }
   for (const ObjetoPtr& o : Controls()) o->DeleteMe();

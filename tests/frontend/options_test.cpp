@@ -283,7 +283,7 @@ TEST_F(OptionsTest, ClosingWithoutAChoiceTakesEnglishForThisRunOnly) {
   CloseWindow(*window);
   EXPECT_EQ(CurrentIni->Language, "en");
   EXPECT_EQ(TLocale::GetCurrentLocale(), "en");
-  EXPECT_EQ(StoredLanguage(), "");  // nothing written
+  EXPECT_EQ(StoredLanguage(), "");             // nothing written
   EXPECT_NE(Menu()->TBoton_Start, old_start);  // the menu was rebuilt
   EXPECT_TRUE(OpenLanguageWindow.expired());   // and does not ask again
   // Back from the level selection, the menu still does not ask.
@@ -311,7 +311,7 @@ TEST_F(OptionsTest, ChoosingSpanishSavesItAndRebuildsTheMenuInSpanish) {
   Click(*window->Entry("es"));
   EXPECT_EQ(StoredLanguage(), "es");  // saved at once
   EXPECT_EQ(TLocale::GetCurrentLocale(), "es");
-  EXPECT_EQ(OpenLanguageWindow.lock(), window);  // still open
+  EXPECT_EQ(OpenLanguageWindow.lock(), window);                    // still open
   EXPECT_EQ(menu->TBoton_Start->MyContentText->MyTexto, "Start");  // until rebuilt
   CloseWindow(*window);
   ASSERT_TRUE(Menu());
