@@ -13,15 +13,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REGEX REPLACE "encoding=\"[Uu][Tt][Ff]-8\"" "encoding=\"UTF-16\"" text "${text}")
   # U+FEFF at the start becomes the byte-order mark FE FF.
   string(ASCII 239 187 191 bom)
-  file(WRITE ${LOCALE_OUT}.utf8 "${bom}${text}")
-  execute_process(COMMAND ${ICONV} -f UTF-8 -t UTF-16BE ${LOCALE_OUT}.utf8
-                  OUTPUT_FILE ${LOCALE_OUT}.tmp RESULT_VARIABLE rc ERROR_VARIABLE err)
-  file(REMOVE ${LOCALE_OUT}.utf8)
+  # A parallel build may run this conversion twice at once (the file is a
+  # dependency of more than one target), so each run writes its own
+  # temporary files and only the final rename touches the shared name.
+  string(RANDOM LENGTH 12 run)
+  set(utf8 ${LOCALE_OUT}.${run}.utf8)
+  set(tmp ${LOCALE_OUT}.${run}.tmp)
+  file(WRITE ${utf8} "${bom}${text}")
+  execute_process(COMMAND ${ICONV} -f UTF-8 -t UTF-16BE ${utf8}
+                  OUTPUT_FILE ${tmp} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(REMOVE ${utf8})
   if(NOT rc EQUAL 0)
-    file(REMOVE ${LOCALE_OUT}.tmp)
+    file(REMOVE ${tmp})
     message(FATAL_ERROR "${LOCALE_IN} is not valid UTF-8: ${err}")
   endif()
-  file(RENAME ${LOCALE_OUT}.tmp ${LOCALE_OUT})
+  file(RENAME ${tmp} ${LOCALE_OUT})
   return()
 endif()
 
