@@ -43,7 +43,8 @@ foreach(_line IN LISTS _art_lines)
   list(APPEND _art_outputs ${BROLM_GAME_DIR}/${_png})
 endforeach()
 
-# Desktop icons in the usual hicolor sizes (the 256 px one is the game
+# Desktop icons in the usual hicolor sizes, named after the application id
+# as the desktop entry asks for them (the 256 px one is the game
 # folder's window icon itself).
 set(BROLM_ICON_DIR ${CMAKE_BINARY_DIR}/art/icons)
 file(MAKE_DIRECTORY ${BROLM_ICON_DIR})
@@ -58,12 +59,12 @@ foreach(_size 32 48 64 128)
   list(APPEND _art_outputs ${BROLM_ICON_DIR}/brolm-${_size}.png)
   install(FILES ${BROLM_ICON_DIR}/brolm-${_size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
-          RENAME brolm.png)
+          RENAME ${BROLM_APP_ID}.png)
 endforeach()
 install(FILES ${BROLM_GAME_DIR}/brolm-icon.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME brolm.png)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME ${BROLM_APP_ID}.png)
 install(FILES ${BROLM_ART_DIR}/brolm-icon.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME brolm.svg)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${BROLM_APP_ID}.svg)
 
 add_custom_target(art DEPENDS ${_art_outputs})
 add_dependencies(game_assets art)

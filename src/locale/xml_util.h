@@ -20,12 +20,17 @@ struct DocFree {
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 // nullptr when the bytes are not a well-formed document. The encoding comes
-// from the byte-order mark or the XML declaration.
+// from the byte-order mark or the XML declaration. The game's files never
+// have a document type, so a document with one is refused as a whole: its
+// entity declarations could make a few kilobytes expand to hundreds of
+// megabytes when the text is read, or name files to pull in.
 inline DocPtr Parse(std::span<const std::uint8_t> bytes, const char* name) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-  return DocPtr(xmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
-                              static_cast<int>(bytes.size()), name, nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  DocPtr doc(xmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<int>(bytes.size()), name, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (doc && (doc->intSubset != nullptr || doc->extSubset != nullptr)) return nullptr;
+  return doc;
 }
 
 inline bool Is(const xmlNode* n, const char* name) {

@@ -33,15 +33,27 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
 
-// The size a PNG file declares in its header, checked before anything is
-// decoded: false when the bytes are no PNG or the size is out of bounds.
-bool PlausibleMosaicHeader(const platform::Bytes& bytes) {
+// The size a PNG file declares in its header and the layout of its chunks,
+// checked before anything is decoded: false when the bytes are no PNG, the
+// size is out of bounds, or a chunk reaches past the end of the file before
+// the closing IEND chunk. (The decoder does not stop at the end of the bytes:
+// a chunk that claims hundreds of megabytes would keep it reading nothing
+// for minutes.)
+bool PlausibleMosaicHeader(std::span<const std::uint8_t> bytes) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 33 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
   if (!std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) return false;
   const std::uint32_t w = BigEndian32(bytes.data() + 16);
   const std::uint32_t h = BigEndian32(bytes.data() + 20);
-  return w > 0 && h > 0 && w <= kMaxMosaicSide && h <= kMaxMosaicSide;
+  if (w == 0 || h == 0 || w > kMaxMosaicSide || h > kMaxMosaicSide) return false;
+  // Each chunk: 4 bytes of length, 4 of type, the data, 4 of checksum.
+  for (std::size_t pos = 8; bytes.size() - pos >= 12;) {
+    const std::size_t length = BigEndian32(bytes.data() + pos);
+    if (length > bytes.size() - pos - 12) return false;
+    if (std::equal(bytes.begin() + pos + 4, bytes.begin() + pos + 8, "IEND")) return true;
+    pos += 12 + length;
+  }
+  return false;  // no IEND
 }
 
 std::uint8_t ToByte(float v) {
@@ -189,8 +201,13 @@ void PaintImage(platform::Pixmap& dst, const platform::Image& image, int frame, 
 std::optional<platform::Pixmap> LoadMosaicPicture(const std::string& path) {
   if (path.empty()) return std::nullopt;
   const auto bytes = platform::ReadFile(path, kMaxMosaicBytes);
-  if (!bytes || !PlausibleMosaicHeader(*bytes)) return std::nullopt;
-  return platform::Pixmap::DecodePng(*bytes, false);
+  if (!bytes) return std::nullopt;
+  return DecodeMosaicPicture(*bytes);
+}
+
+std::optional<platform::Pixmap> DecodeMosaicPicture(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxMosaicBytes || !PlausibleMosaicHeader(bytes)) return std::nullopt;
+  return platform::Pixmap::DecodePng(bytes, false);
 }
 
 std::shared_ptr<T_AchievementBackground> T_AchievementBackground::Createme() {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ void ForgetAchievementBackground();
 // truncated or damaged, or declares a size no mosaic has (a hostile file
 // must not make the game allocate gigabytes).
 std::optional<platform::Pixmap> LoadMosaicPicture(const std::string& path);
+// The same for the bytes of a file.
+std::optional<platform::Pixmap> DecodeMosaicPicture(std::span<const std::uint8_t> bytes);
 
 // Paints one frame of `image` into `dst` as the screen would draw it with
 // these settings: the image's handle lands on (x, y); scale (sx, sy), a

@@ -35,10 +35,14 @@ bool T_INI::Read_ini() {
     ActivePlayerName = getText("NewPlayer");
     return false;
   }
-  ByteReader r(*bytes);
+  FromFileBytes(*bytes);
+  return true;
+}
+
+void T_INI::FromFileBytes(std::span<const std::uint8_t> bytes) {
+  ByteReader r(bytes);
   ActivePlayerName = r.String();
   Language = r.String();
-  return true;
 }
 
 bool T_INI::Save_ini() {

@@ -2,7 +2,9 @@
 // and the interface language.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class T_INI;
@@ -28,4 +30,7 @@ class T_INI {
   // the old file and goes to the debug log. True when written.
   bool Save_ini();
   std::string FilePath() const;
+  // Fills the two strings from file bytes; missing items read as empty, and
+  // nothing outside `bytes` is read.
+  void FromFileBytes(std::span<const std::uint8_t> bytes);
 };

@@ -124,8 +124,8 @@ void TBMFont::Reset() {
   XAdvance.clear();
   Page.clear();
   ASCII.fill(0);
-  KerningChars.clear();
-  KerningValue.clear();
+  glyph_of_.clear();
+  KerningPairs.clear();
   Kerning = 0;
   LastValid = false;
 }
@@ -151,7 +151,8 @@ void TBMFont::LoadPages(const std::vector<std::string>& names, const std::string
   ShadowImage.clear();
   ImageW.clear();
   ImageH.clear();
-  const size_t count = std::min(names.size(), static_cast<size_t>(std::max(Pages, 0)));
+  const size_t count =
+      std::min({names.size(), static_cast<size_t>(std::max(Pages, 0)), kMaxPages});
   for (size_t i = 0; i < count; ++i) {
     auto img = platform::Image::Load(path + names[i], platform::kImageDefault);
     if (!img)
@@ -268,7 +269,7 @@ void TBMFont::InitFromBytes(std::span<const std::uint8_t> bytes, const std::stri
       case 4: {  // chars
         const size_t record = version == 2 ? 18 : 20;
         // Only records that are wholly in the file are read.
-        const size_t count = r.Remaining() / record;
+        const size_t count = std::min(r.Remaining() / record, kMaxGlyphs);
         IdStr.clear();
         Id.clear();
         X.clear();
@@ -280,6 +281,7 @@ void TBMFont::InitFromBytes(std::span<const std::uint8_t> bytes, const std::stri
         XAdvance.clear();
         Page.clear();
         ASCII.fill(0);
+        glyph_of_.clear();
         for (size_t i = 0; i < count; ++i) {
           const std::uint32_t id = version == 2 ? r.U16() : r.U32();
           const int glyph = static_cast<int>(Id.size());
@@ -299,24 +301,24 @@ void TBMFont::InitFromBytes(std::span<const std::uint8_t> bytes, const std::stri
           }
           Page.push_back(page);
           if (id < 256) ASCII[id] = glyph;
+          glyph_of_.emplace(static_cast<char32_t>(id), glyph);
           IdStr.push_back(static_cast<char32_t>(id));
         }
         Kerning = 0;
-        KerningChars.assign(Id.size(), std::u32string());
-        KerningValue.assign(Id.size(), std::string());
+        KerningPairs.clear();
         break;
       }
       case 5: {  // kerning pairs
         const size_t record = version == 2 ? 6 : 10;
         const size_t count = r.Remaining() / record;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count && KerningPairs.size() < kMaxKerningPairs; ++i) {
           const std::uint32_t first = version == 2 ? r.U16() : r.U32();
           const std::uint32_t second = version == 2 ? r.U16() : r.U32();
           const std::uint32_t amount = r.U16();
-          const size_t g = IdStr.find(static_cast<char32_t>(first));
-          if (g == std::u32string::npos || g >= KerningChars.size()) continue;
-          KerningChars[g].push_back(static_cast<char32_t>(second));
-          KerningValue[g].push_back(static_cast<char>(amount & 0xff));
+          const auto g = glyph_of_.find(static_cast<char32_t>(first));
+          if (g == glyph_of_.end()) continue;
+          KerningPairs.emplace(std::make_pair(g->second, static_cast<char32_t>(second)),
+                               SignedByte(static_cast<int>(amount & 0xff)));
           Kerning = 1;
         }
         break;
@@ -334,15 +336,13 @@ void TBMFont::InitFromBytes(std::span<const std::uint8_t> bytes, const std::stri
 int TBMFont::FindChar(int code) const {
   if (Id.empty()) return -1;
   if (code >= 0 && code < 256) return ASCII[code];
-  const size_t g = IdStr.find(static_cast<char32_t>(code));
-  return g == std::u32string::npos ? -1 : static_cast<int>(g);
+  const auto g = glyph_of_.find(static_cast<char32_t>(code));
+  return g == glyph_of_.end() ? -1 : g->second;
 }
 
 int TBMFont::KerningAmount(int first_glyph, int second_code) const {
-  if (first_glyph < 0 || first_glyph >= static_cast<int>(KerningChars.size())) return 0;
-  const size_t k = KerningChars[first_glyph].find(static_cast<char32_t>(second_code));
-  if (k == std::u32string::npos || k >= KerningValue[first_glyph].size()) return 0;
-  return SignedByte(static_cast<unsigned char>(KerningValue[first_glyph][k]));
+  const auto k = KerningPairs.find({first_glyph, static_cast<char32_t>(second_code)});
+  return k == KerningPairs.end() ? 0 : k->second;
 }
 
 float TBMFont::TextHeight(const std::string& text) {

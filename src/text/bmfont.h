@@ -10,9 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -49,16 +52,23 @@ class TBMFont {
   unsigned char Packed = 0, Encoded = 0, AlphaChannel = 0, RedChannel = 0, GreenChannel = 0,
                 BlueChannel = 0;
 
+  // A font file holds at most this many glyphs and kerning pairs; anything
+  // past them is ignored (the game's fonts have a few hundred of each).
+  static constexpr std::size_t kMaxGlyphs = 65536;
+  static constexpr std::size_t kMaxKerningPairs = 65536;
+  // Page pictures loaded at most (the game's fonts have one each).
+  static constexpr std::size_t kMaxPages = 64;
+
   // Glyphs, in file order.
   std::u32string IdStr;
   std::vector<int> Id;
   std::vector<std::uint16_t> X, Y, Width, Height, XOffset, YOffset, XAdvance;
   std::vector<int> Page;
   std::array<int, 256> ASCII{};  // glyph of each code below 256 (0 when missing)
-  // Per glyph: the second characters of its kerning pairs and, at the same
-  // positions, the amounts as their low 8 bits (signed).
-  std::vector<std::u32string> KerningChars;
-  std::vector<std::string> KerningValue;
+  // Kerning amounts (the low 8 bits of the stored value, signed), keyed by
+  // the first glyph and the second character; the first pair of a kind in
+  // the file wins.
+  std::map<std::pair<int, char32_t>, int> KerningPairs;
 
   float XScale = 1, YScale = 1;  // drawing scale, read at every measurement
 
@@ -118,6 +128,10 @@ class TBMFont {
   virtual void DrawGlyph(int g, float x, float y);
 
  private:
+  // Glyph of each code of 256 and above (its first glyph in the file), so
+  // that looking a character up does not walk every glyph.
+  std::unordered_map<char32_t, int> glyph_of_;
+
   void Reset();
   void LoadPages(const std::vector<std::string>& names, const std::string& path);
 };

@@ -141,6 +141,35 @@ TEST_F(LocaleTest, ExternalEntitiesAreNeverFetched) {
   EXPECT_EQ(getText("K", "en").find("root"), std::string::npos);
 }
 
+// A document with a document type is refused whole, entities or not: an
+// internal entity referenced thousands of times over would otherwise inflate
+// a few kilobytes of file to hundreds of megabytes of text.
+TEST_F(LocaleTest, DocumentsWithADocumentTypeAreRefused) {
+  ASSERT_TRUE(LoadSample());
+  std::string laughs = "<!ENTITY a0 \"" + std::string(1000, 'x') + "\">";
+  for (int i = 1; i < 5; ++i) {
+    laughs += "<!ENTITY a" + std::to_string(i) + " \"";
+    for (int k = 0; k < 30; ++k) laughs += "&a" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  std::string many;
+  for (int k = 0; k < 1000; ++k) many += "&a4;";
+  const std::string docs[] = {
+      "<?xml version=\"1.0\"?><!DOCTYPE locale [" + laughs +
+          "]><locale default=\"fr\"><tag name=\"Hello\"><trans lang=\"en\">" + many +
+          "</trans></tag></locale>",
+      "<!DOCTYPE locale [<!ENTITY e \"entity\">]><locale default=\"fr\">"
+      "<tag name=\"Hello\"><trans lang=\"en\">&e;</trans></tag></locale>",
+      "<!DOCTYPE locale SYSTEM \"locale.dtd\"><locale default=\"fr\">"
+      "<tag name=\"Hello\"><trans lang=\"en\">plain</trans></tag></locale>",
+  };
+  for (const auto& doc : docs) {
+    EXPECT_FALSE(TLocale::LoadFromMemory(Utf16Be(doc))) << doc.substr(0, 60);
+    EXPECT_EQ(GetDefaultLocale(), "es");
+    EXPECT_EQ(getText("Hello", "en"), "Hi there");
+  }
+}
+
 TEST_F(LocaleTest, LocaleFileOnDisk) {
   const auto dir = std::filesystem::temp_directory_path() / "brolm_locale_test";
   std::filesystem::create_directories(dir);

@@ -224,6 +224,11 @@ TEST_F(MosaicTest, AnUnreadablePictureIsSkippedThenReplaced) {
   std::vector<std::uint8_t> huge(png.begin(), png.begin() + 33);
   for (int i : {16, 20}) huge[i] = 0, huge[i + 1] = 0, huge[i + 2] = 0xEA, huge[i + 3] = 0x60;
   huge.resize(400, 0x55);
+  // A chunk after the header that claims 184 MB: the decoder would read on
+  // past the end of the file for minutes (found by fuzzing).
+  std::vector<std::uint8_t> long_chunk(png.begin(), png.begin() + 33);
+  for (std::uint8_t b : {0x0B, 0x00, 0x00, 0x06, 'b', 'K', 'G', 'D'}) long_chunk.push_back(b);
+  long_chunk.insert(long_chunk.end(), png.begin() + 33, png.end());
   struct Case {
     const char* what;
     bool present;
@@ -235,6 +240,8 @@ TEST_F(MosaicTest, AnUnreadablePictureIsSkippedThenReplaced) {
       {"not a picture", true, std::vector<std::uint8_t>(500, 'x')},
       {"truncated", true, std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2)},
       {"hostile size", true, huge},
+      {"chunk longer than the file", true, long_chunk},
+      {"no closing chunk", true, std::vector<std::uint8_t>(png.begin(), png.end() - 12)},
   };
   for (const Case& c : cases) {
     T_profile& p = *CurrentProfile;

@@ -49,8 +49,7 @@ TEST_F(BMFontTest, VersionTwoFileReadsLikeItsVersionThreeTwin) {
   EXPECT_EQ(v2.YOffset, v3.YOffset);
   EXPECT_EQ(v2.XAdvance, v3.XAdvance);
   EXPECT_EQ(v2.Page, v3.Page);
-  EXPECT_EQ(v2.KerningChars, v3.KerningChars);
-  EXPECT_EQ(v2.KerningValue, v3.KerningValue);
+  EXPECT_EQ(v2.KerningPairs, v3.KerningPairs);
   EXPECT_EQ(v2.Kerning, 1);
   EXPECT_EQ(v2.FindChar(0x20AC), 6);
   EXPECT_FLOAT_EQ(v2.TextWidth("AVBC\xE2\x82\xAC", -1), v3.TextWidth("AVBC\xE2\x82\xAC", -1));
@@ -297,6 +296,36 @@ TEST_F(BMFontTest, HostileFilesNeverReadOutOfBounds) {
     f.TextWidth("AVBC\nA", -1);
     f.DrawText("AVBC\nA", 0, 0);
   }
+}
+
+// A crafted font with hundreds of thousands of glyphs and kerning pairs: the
+// reader keeps the first kMaxGlyphs glyphs and kMaxKerningPairs pairs, finds
+// characters and pairs without walking every glyph, and the first pair of a
+// kind in the file wins. Before, loading and drawing it took quadratic time.
+TEST_F(BMFontTest, HugeFontsAreCappedAndStayQuickToLoadAndDraw) {
+  FixtureFont ff = FixtureFont::Basic();
+  constexpr std::uint32_t kFirst = 0x10000;
+  constexpr int kCount = 300000;
+  for (int i = 0; i < kCount; ++i) ff.glyphs.push_back({kFirst + i, 0, 0, 2, 2, 0, 0, 3});
+  ff.kerning.push_back({'A', 'V', -2});
+  ff.kerning.push_back({'A', 'V', 5});  // a second A-V pair is ignored
+  for (int i = 0; i < kCount; ++i) ff.kerning.push_back({kFirst + i, kFirst + i + 1, 1});
+  RecordingFont f;
+  f.Load(ff);
+
+  ASSERT_EQ(f.GlyphCount(), static_cast<int>(TBMFont::kMaxGlyphs));
+  EXPECT_EQ(f.KerningPairs.size(), TBMFont::kMaxKerningPairs);
+  EXPECT_EQ(f.FindChar(kFirst + 100), 6 + 100);
+  EXPECT_EQ(f.FindChar(kFirst + TBMFont::kMaxGlyphs), -1);  // past the cap
+  EXPECT_EQ(f.KerningAmount(f.FindChar('A'), 'V'), -2);
+  EXPECT_EQ(f.KerningAmount(f.FindChar(kFirst + 7), kFirst + 8), 1);
+
+  // A long text of characters past Latin-1 measures and draws every glyph.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "\xF0\x90\x80\x80";  // U+10000
+  EXPECT_FLOAT_EQ(f.TextWidth(text, -1), 2000 * 3);
+  f.DrawText(text, 0, 0);
+  EXPECT_EQ(f.drawn.size(), 2000u);
 }
 
 TEST_F(BMFontTest, MissingFileLeavesAFontWithoutGlyphs) {
