@@ -227,7 +227,8 @@ TEST_F(MosaicTest, AnUnreadablePictureIsSkippedThenReplaced) {
   // A chunk after the header that claims 184 MB: the decoder would read on
   // past the end of the file for minutes (found by fuzzing).
   std::vector<std::uint8_t> long_chunk(png.begin(), png.begin() + 33);
-  for (std::uint8_t b : {0x0B, 0x00, 0x00, 0x06, 'b', 'K', 'G', 'D'}) long_chunk.push_back(b);
+  const std::string header("\x0B\x00\x00\x06" "bKGD", 8);
+  long_chunk.insert(long_chunk.end(), header.begin(), header.end());
   long_chunk.insert(long_chunk.end(), png.begin() + 33, png.end());
   struct Case {
     const char* what;

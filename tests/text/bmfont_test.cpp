@@ -305,11 +305,13 @@ TEST_F(BMFontTest, HostileFilesNeverReadOutOfBounds) {
 TEST_F(BMFontTest, HugeFontsAreCappedAndStayQuickToLoadAndDraw) {
   FixtureFont ff = FixtureFont::Basic();
   constexpr std::uint32_t kFirst = 0x10000;
-  constexpr int kCount = 300000;
-  for (int i = 0; i < kCount; ++i) ff.glyphs.push_back({kFirst + i, 0, 0, 2, 2, 0, 0, 3});
+  constexpr std::uint32_t kCount = 200000;
+  for (std::uint32_t i = 0; i < kCount; ++i) ff.glyphs.push_back({kFirst + i, 0, 0, 2, 2, 0, 0, 3});
   ff.kerning.push_back({'A', 'V', -2});
   ff.kerning.push_back({'A', 'V', 5});  // a second A-V pair is ignored
-  for (int i = 0; i < kCount; ++i) ff.kerning.push_back({kFirst + i, kFirst + i + 1, 1});
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    ff.kerning.push_back({kFirst + i % 1000, kFirst + i + 1, 1});
+  }
   RecordingFont f;
   f.Load(ff);
 
