@@ -12,6 +12,7 @@
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
 #include "game/gameplay.h"
+#include "guide/good_person_test.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
 #include "profile/achievements.h"
@@ -34,6 +35,8 @@ void WireSubsystems() {
   // Won cups open the choice of the next one; each level's faces go into
   // the player's mosaic.
   InstallAchievements();
+  // The level selection offers the good person test once.
+  InstallGoodPersonTest();
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
   // The menu's Options button and the first start's language question.
   InstallOptionsWindows();
@@ -68,6 +71,8 @@ void PrintHelp() {
       "                  within the profile's limits\n"
       "  --language CODE with --autoplay: the language it picks when a first start\n"
       "                  asks (default: en)\n"
+      "  --good-person-test  with --autoplay: accept the good person test when it is\n"
+      "                  offered and take it to its end (default: decline it)\n"
       "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
       "                  (--autoplay with --shots writes them at milestones)\n"
       "  --random-start N  start value of the game's random numbers (default with\n"
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   int autoplay_levels = -1;
   std::string setups;
   std::string language;
+  bool good_person_test = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -125,6 +131,8 @@ int main(int argc, char** argv) {
       setups = value("--setup");
     } else if (arg == "--language") {
       language = value("--language");
+    } else if (arg == "--good-person-test") {
+      good_person_test = true;
     } else if (arg == "--no-draw") {
       options.no_draw = true;
     } else if (arg == "--random-start") {
@@ -152,6 +160,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --language goes with --autoplay\n");
     return 2;
   }
+  if (good_person_test && autoplay_levels < 0) {
+    std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
+    return 2;
+  }
   if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
     std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
     return 2;
@@ -172,6 +184,7 @@ int main(int argc, char** argv) {
       }
       autoplay.setups = std::move(*parsed);
     }
+    autoplay.good_person_test = good_person_test;
     if (shots_given) autoplay.shots_dir = options.shots_dir;
     if (!language.empty()) autoplay.language = language;
     if (!options.random_start) options.random_start = 1;

@@ -12,6 +12,9 @@
 #include "game/level.h"
 #include "game/mercado.h"
 #include "game/persona.h"
+#include "guide/good_person_test.h"
+#include "guide/gpt_offer.h"
+#include "guide/gpt_window.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "profile/level_select.h"
@@ -157,6 +160,7 @@ std::uint64_t T_AutoPlayer::Fingerprint() const {
     h = Mix(h, static_cast<std::uint32_t>(screen->StepsDone()));
     h = Mix(h, screen->SequenceStarted);
   }
+  h = Mix(h, reinterpret_cast<std::uintptr_t>(T_Ventana_GTP::Open().get()));
   return h;
 }
 
@@ -238,7 +242,44 @@ void T_AutoPlayer::Decide() {
   // never hands over.
 }
 
+bool T_AutoPlayer::AnswerGoodPersonTest() {
+  if (auto offer = T_Ventana_GTP_YesNo_Check::Open()) {
+    const BotonPtr answer = options_.good_person_test ? BotonPtr(offer->Boton_Yes)
+                                                      : BotonPtr(offer->Boton_No);
+    if (answer) Click(answer->X, answer->y);
+    return true;
+  }
+  auto window = T_Ventana_GTP::Open();
+  if (!window) {
+    auto gpt = T_GPT::Me();
+    if (!gpt_done_ && gpt && gpt->Finished()) {
+      gpt_done_ = true;
+      std::fprintf(options_.out, "autoplay: good person test taken to its end, %d screens\n",
+                   gpt_screens_);
+    }
+    return false;
+  }
+  if (window.get() != gpt_shot_) {
+    // Each screen is looked at (and photographed) before it is answered.
+    gpt_shot_ = window.get();
+    ++gpt_screens_;
+    char name[32];
+    std::snprintf(name, sizeof name, "good-person-test-%02d", gpt_screens_);
+    Shot(name);
+    return true;
+  }
+  BotonPtr button = window->Boton_Continue;
+  if (window->WithQuestion == 1) {
+    button = gpt_answers_++ % 2 == 0 ? BotonPtr(window->Boton_Innocent)
+                                     : BotonPtr(window->Boton_Guilty);
+  }
+  if (button) Click(button->X, button->y);
+  return true;
+}
+
 bool T_AutoPlayer::AnswerWindows() {
+  // The good person test's offer, and the test itself once accepted.
+  if (AnswerGoodPersonTest()) return true;
   // The key message lies above everything and holds the pointer: Close.
   if (auto message = OpenKeyMessage.lock()) {
     if (!message->MyButtons.empty() && message->MyButtons.front()) {
@@ -397,7 +438,10 @@ void T_AutoPlayer::OnLevelSelect() {
 
 void T_AutoPlayer::AtLoopEnd() {
   if (!error_.empty()) return;
-  if (levels_done_ < options_.levels) {
+  if (options_.good_person_test && !gpt_done_) {
+    Fail("the good person test was not taken to its end (" + std::to_string(gpt_screens_) +
+         " screens seen)");
+  } else if (levels_done_ < options_.levels) {
     Fail("the game ended after " + std::to_string(levels_done_) + " of " +
          std::to_string(options_.levels) + " levels, " + Where());
   } else if (!quit_clicked_) {

@@ -60,6 +60,10 @@ struct AutoplayOptions {
   std::uint64_t start_value = 1;  // start of the size variation
   int watchdog_ms = 60000;        // game time without progress that fails the run
   int max_builds_per_level = 400;
+  // The good person test's offer: false declines it; true accepts it and
+  // takes the test to its end (Continue, and Innocent and Guilty in turn on
+  // the questions), with a screenshot of every screen when shots are on.
+  bool good_person_test = false;
   std::FILE* out = stdout;   // the per-level lines
   std::FILE* warn = stderr;  // sizes that had to be lowered
 };
@@ -104,6 +108,8 @@ class T_AutoPlayer : public T_FrameDriver {
   bool AnswerWindows();
   // A first start asks for the language: the wanted one, then Close.
   bool AnswerLanguage();
+  // The good person test's offer and screens; true when it acted.
+  bool AnswerGoodPersonTest();
   // One click or key press of the turn being prepared; false when the
   // invention is ready to be built.
   bool PrepareBuild();
@@ -149,6 +155,10 @@ class T_AutoPlayer : public T_FrameDriver {
   bool quit_clicked_ = false;
   bool language_clicked_ = false;
   int levels_done_ = 0;
+  int gpt_screens_ = 0;     // good person test screens seen
+  int gpt_answers_ = 0;     // questions answered (Innocent and Guilty in turn)
+  const void* gpt_shot_ = nullptr;  // the test window last photographed
+  bool gpt_done_ = false;           // the test was taken to its end
   std::vector<AutoLevelResult> results_;
 
   // The level selection.

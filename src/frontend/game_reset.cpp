@@ -7,6 +7,7 @@
 #include "game/gameplay.h"
 #include "game/invento.h"
 #include "game/level.h"
+#include "guide/good_person_test.h"
 #include "locale/locale.h"
 #include "profile/achievements.h"
 #include "profile/active_profile.h"
@@ -27,6 +28,7 @@ void ResetGame() {
   T_EnlacesPantallaFin::Reset();
   ResetAchievements();
   OpenKeyMessage.reset();
+  ResetGoodPersonTest();
   CurrentNameInput.reset();
   ResetListButtons();
   SetGamePlayStateFactory(nullptr);

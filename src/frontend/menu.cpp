@@ -8,6 +8,7 @@
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "audio/sound.h"
+#include "guide/good_person_test.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
 #include "profile/change_player_window.h"
@@ -222,6 +223,9 @@ void T_GameState_Menu::Init() {
   }
 
   Decoration(static_cast<float>(kLogicalWidth / 2 - 9), 35, "logo-sm-url2.png");
+
+  // A fresh good person test, without steps until the player accepts it.
+  PrepareGoodPersonTest();
 
   SetScreenMode(CurrentProfile->Byte_Fullscreen);
   ProjectionMatrix::ApplyLogicalScreen();

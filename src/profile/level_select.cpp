@@ -20,6 +20,7 @@ constexpr int kMaxPersons = 5;
 constexpr int kMaxEnvy = 4;
 
 GamePlayStateFactory gameplay_factory;
+std::function<void()> good_person_test_offer;
 std::weak_ptr<T_BotonEmpezarNivel> current_start_button;
 std::weak_ptr<T_Persona_scroller> current_persons;
 std::weak_ptr<T_Pieza_scroller> current_pieces;
@@ -49,6 +50,10 @@ void SetGamePlayStateFactory(GamePlayStateFactory factory) {
 
 bool HasGamePlayStateFactory() {
   return static_cast<bool>(gameplay_factory);
+}
+
+void SetGoodPersonTestOffer(std::function<void()> offer) {
+  good_person_test_offer = std::move(offer);
 }
 
 int LevelDifficulty(int persons, int pieces, int envy) {
@@ -225,8 +230,10 @@ LevelSelectPtr T_GameState_GamePlayCnfg::createme() {
     }
   }
   state->Init();
-  // The good person test's question and the tutorial's steps join here once
-  // those exist.
+  if (CurrentProfile->byte_GoodPersonQuestions == 1 && good_person_test_offer) {
+    good_person_test_offer();
+  }
+  // The tutorial's steps join here once it exists.
   CurrentProfile->SaveMe();
   return state;
 }

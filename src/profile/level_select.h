@@ -27,6 +27,10 @@ using GamePlayStateFactory = std::function<GameStatePtr(int, int, int)>;
 void SetGamePlayStateFactory(GamePlayStateFactory factory);
 bool HasGamePlayStateFactory();
 
+// Opens the good person test's offer; the level selection runs it when it
+// opens while the profile still asks for the test. The test installs it.
+void SetGoodPersonTestOffer(std::function<void()> offer);
+
 // The Start button of the level selection.
 class T_BotonEmpezarNivel : public T_Boton {
  public:

@@ -1,0 +1,2 @@
+# Guided overlays: developer scenes of the good person test.
+brolm_scenes(RegisterGoodPersonTestScenes)
