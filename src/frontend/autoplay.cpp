@@ -244,6 +244,11 @@ void T_AutoPlayer::Decide() {
 
 bool T_AutoPlayer::AnswerGoodPersonTest() {
   if (auto offer = T_Ventana_GTP_YesNo_Check::Open()) {
+    if (offer.get() != gpt_shot_) {
+      gpt_shot_ = offer.get();
+      Shot("good-person-test-offer");
+      return true;
+    }
     const BotonPtr answer = options_.good_person_test ? BotonPtr(offer->Boton_Yes)
                                                       : BotonPtr(offer->Boton_No);
     if (answer) Click(answer->X, answer->y);

@@ -209,7 +209,7 @@ void T_Ventana_GTP::SetScrollerContent(const std::string& text) {
 }
 
 void T_Ventana_GTP::_SetMyText_Content(const std::string& text, T_Lista_ScrollBar& list) {
-  for (const std::string& row : WrapRows(text, AnchoLista)) {
+  for (const std::string& row : WrapRows(text, RowRoom())) {
     // A blank row keeps a line's height.
     list.Instert_Text(row.empty() ? " " : row, 1);
     ++LinesOfText;

@@ -98,6 +98,9 @@ class T_Ventana_GTP : public T_Ventana_Default {
   // buttons and the text area.
   void deleteMe_Extra() override;
 
+  // The width rows are wrapped to: the text area less a gap, so that no row
+  // runs into the scroll bar and its label beside the area.
+  float RowRoom() const { return AnchoLista - 12; }
   // The rows `text` is wrapped into for a text area `width` pixels wide,
   // measured with the test's text kind and its real glyph widths: each row is
   // the longest run of whole words that fits (a word wider than the area is

@@ -332,7 +332,7 @@ TEST_F(GoodPersonTest, EveryScreenFitsItsTextAreaInBothLanguages) {
       for (const auto& row : list.Lista_Filas) {
         const auto* text = row->Lista_Slots.front()->ContentText();
         ASSERT_TRUE(text);
-        EXPECT_LE(T_Ventana_GTP::RowWidth(text->MyTexto), w->AnchoLista) << text->MyTexto;
+        EXPECT_LE(T_Ventana_GTP::RowWidth(text->MyTexto), w->RowRoom()) << text->MyTexto;
       }
       const float last_bottom = list.Lista_Filas.back()->y + list.Lista_Filas.back()->MyHeight;
       EXPECT_LE(last_bottom, list.y + w->AltoLista);
