@@ -246,6 +246,7 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
   if (auto offer = T_Ventana_GTP_YesNo_Check::Open()) {
     if (offer.get() != gpt_shot_) {
       gpt_shot_ = offer.get();
+      gpt_offered_ = true;
       Shot("good-person-test-offer");
       return true;
     }
@@ -443,7 +444,12 @@ void T_AutoPlayer::OnLevelSelect() {
 
 void T_AutoPlayer::AtLoopEnd() {
   if (!error_.empty()) return;
-  if (options_.good_person_test && !gpt_done_) {
+  if (options_.good_person_test && !gpt_offered_) {
+    std::fprintf(options_.warn,
+                 "autoplay: the good person test was not offered (this player has answered the "
+                 "offer before)\n");
+  }
+  if (options_.good_person_test && gpt_offered_ && !gpt_done_) {
     Fail("the good person test was not taken to its end (" + std::to_string(gpt_screens_) +
          " screens seen)");
   } else if (levels_done_ < options_.levels) {

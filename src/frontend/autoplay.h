@@ -158,6 +158,7 @@ class T_AutoPlayer : public T_FrameDriver {
   int gpt_screens_ = 0;     // good person test screens seen
   int gpt_answers_ = 0;     // questions answered (Innocent and Guilty in turn)
   const void* gpt_shot_ = nullptr;  // the test window last photographed
+  bool gpt_offered_ = false;        // the offer came
   bool gpt_done_ = false;           // the test was taken to its end
   std::vector<AutoLevelResult> results_;
 
