@@ -247,8 +247,12 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
     if (offer.get() != gpt_shot_) {
       gpt_shot_ = offer.get();
       gpt_offered_ = true;
-      Shot("good-person-test-offer");
-      return true;
+      // Photographed only on the way into the test, so that the milestone
+      // screenshots of an ordinary run keep their numbers.
+      if (options_.good_person_test) {
+        Shot("good-person-test-offer");
+        return true;
+      }
     }
     const BotonPtr answer = options_.good_person_test ? BotonPtr(offer->Boton_Yes)
                                                       : BotonPtr(offer->Boton_No);

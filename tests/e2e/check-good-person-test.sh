@@ -18,13 +18,15 @@ run() {  # NAME ARGS...
 }
 
 run decline --data "$out/d1" --shots "$out/decline"
-[ -s "$out/decline/02-good-person-test-offer.png" ] || fail "decline: no offer screenshot"
+grep -q "Good person test offered" "$out/d1/DebugLog.txt" || fail "decline: no offer"
+[ -s "$out/decline/02-level-select-1.png" ] || fail "decline: the milestone screenshots moved"
 ls "$out/decline" | grep -q "good-person-test-01" && fail "decline: a test screen opened"
 grep -q "Good person test offer: no" "$out/d1/DebugLog.txt" || fail "decline: No was not clicked"
 
 run accept --data "$out/d2" --shots "$out/accept" --good-person-test
 grep -q "good person test taken to its end, 23 screens" "$out/accept.out" ||
   fail "accept: the test was not taken to its end"
+[ -s "$out/accept/02-good-person-test-offer.png" ] || fail "accept: no offer screenshot"
 for n in $(seq -w 1 23); do
   ls "$out/accept" | grep -q "good-person-test-$n.png" || fail "accept: screen $n not photographed"
 done
