@@ -40,6 +40,8 @@ void WireSubsystems() {
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
   // The menu's Options button and the first start's language question.
   InstallOptionsWindows();
+  // The options window's button starts (or resumes) the good person test.
+  SetGoodPersonTestStarter(StartGoodPersonTest);
   // The current profile is saved when the program ends.
   SetExitHook([] {
     if (CurrentProfile) SaveCurrentProfile();

@@ -254,8 +254,8 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
         return true;
       }
     }
-    const BotonPtr answer = options_.good_person_test ? BotonPtr(offer->Boton_Yes)
-                                                      : BotonPtr(offer->Boton_No);
+    const BotonPtr answer =
+        options_.good_person_test ? BotonPtr(offer->Boton_Yes) : BotonPtr(offer->Boton_No);
     if (answer) Click(answer->X, answer->y);
     return true;
   }
@@ -280,8 +280,8 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
   }
   BotonPtr button = window->Boton_Continue;
   if (window->WithQuestion == 1) {
-    button = gpt_answers_++ % 2 == 0 ? BotonPtr(window->Boton_Innocent)
-                                     : BotonPtr(window->Boton_Guilty);
+    button =
+        gpt_answers_++ % 2 == 0 ? BotonPtr(window->Boton_Innocent) : BotonPtr(window->Boton_Guilty);
   }
   if (button) Click(button->X, button->y);
   return true;

@@ -18,6 +18,7 @@
 #include "app/state_manager.h"
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
+#include "frontend/options_window.h"
 #include "guide/gpt_offer.h"
 #include "guide/gpt_window.h"
 #include "locale/locale.h"
@@ -302,6 +303,36 @@ TEST_F(GoodPersonTest, StartingAgainResumesAtTheSameScreenWithoutADoubledSequenc
   // Once taken to its end, the test starts again from the first screen.
   StartGoodPersonTest();
   EXPECT_EQ(Screen(), 1);
+}
+
+TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
+  InstallOptionsWindows();
+  SetLanguageWindowOpener(nullptr);
+  SetGoodPersonTestStarter(StartGoodPersonTest);
+  T_GameState_Menu::createme();
+  Step();
+  ASSERT_TRUE(Menu());
+  Click(Menu()->TBoton_Options);
+  auto options = OpenOptionsWindow.lock();
+  ASSERT_TRUE(options);
+  ASSERT_EQ(options->ActivateGPT->Usable, 1);
+  Click(options->ActivateGPT);
+  ASSERT_EQ(Screen(), 1) << "the test opens over the options window";
+  Next();
+  ASSERT_EQ(Screen(), 2);
+  auto pointer = T_mousePointer::Me();
+  EXPECT_FALSE(pointer->IsPermitted(options->ActivateGPT.get()));
+  Click(T_Ventana_GTP::Open()->Boton_Close);
+  EXPECT_EQ(Screen(), 0);
+  EXPECT_TRUE(OpenOptionsWindow.lock()) << "the options window stays open";
+  EXPECT_EQ(pointer->RestricedUse, 1) << "and keeps the pointer";
+  EXPECT_TRUE(pointer->IsPermitted(options->ActivateGPT.get()));
+  Click(options->ActivateGPT);
+  EXPECT_EQ(Screen(), 2) << "activated again, the test resumes where it was closed";
+  EXPECT_EQ(T_GPT::Me()->List_GPTSteps.size(), static_cast<size_t>(T_GPT::kSteps));
+  Click(T_Ventana_GTP::Open()->Boton_Close);
+  SetMenuWindowOpener(MenuWindow::Options, nullptr);
+  SetGoodPersonTestStarter(nullptr);
 }
 
 TEST_F(GoodPersonTest, RestartOnTheFirstScreenShowsItAgain) {
