@@ -10,6 +10,8 @@
 #            (fonts-comfortaa), round with open, distinct figures, made a
 #            little heavier still and given a sepia ink outline so that the
 #            light numbers read over any background.
+# The baked files carry our own face names ("Brolm Text", "Brolm Numbers"):
+# they are modified versions, and Comfortaa's name is reserved by its licence.
 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ IMPORTED_TARGET harfbuzz)
@@ -43,7 +45,7 @@ add_custom_command(
   OUTPUT ${BROLM_GAME_DIR}/ch1.fnt ${BROLM_GAME_DIR}/ch1_0.png
   COMMAND fontbake --font ${BROLM_FONT_TEXT} --size 22 --line-scale 1.2
           --outline 1.2 --outline-color 3b2a1a
-          --out ${BROLM_GAME_DIR} --name ch1 --page 512
+          --out ${BROLM_GAME_DIR} --name ch1 --page 512 --face "Brolm Text"
   DEPENDS fontbake ${BROLM_FONT_TEXT}
   COMMENT "Baking font ch1.fnt")
 
@@ -51,7 +53,7 @@ add_custom_command(
   OUTPUT ${BROLM_GAME_DIR}/tex.fnt ${BROLM_GAME_DIR}/tex_0.png
   COMMAND fontbake --font ${BROLM_FONT_NUMBERS} --size 26 --line-scale 1.15
           --embolden 1.2 --outline 2 --outline-color 3b2a1a
-          --out ${BROLM_GAME_DIR} --name tex --page 512
+          --out ${BROLM_GAME_DIR} --name tex --page 512 --face "Brolm Numbers"
   DEPENDS fontbake ${BROLM_FONT_NUMBERS}
   COMMENT "Baking font tex.fnt")
 

@@ -14,6 +14,7 @@
 #include "app/state_manager.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -102,6 +103,13 @@ int RunGame(const RunOptions& options) {
   FixedStep->init();
   if (driver) after_draw = [&driver] { return driver->AfterDraw(); };
 
+  // On the real clock, frames are presented no faster than the display
+  // refreshes; a driver runs the virtual clock as fast as the machine allows.
+  std::optional<platform::FramePacer> pacer;
+  if (!driver && platform::FramePacingWanted()) {
+    pacer.emplace(StartupRefreshRate(), gfx::CurrentMode().vsync);
+  }
+
   int status = 0;
   int frames = 0;
   while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
@@ -109,6 +117,7 @@ int RunGame(const RunOptions& options) {
     if (driver && !driver->BeforeFrame()) break;
     RunFrame(!driver || driver->DrawThisFrame());
     if (driver) platform::AdvanceClock(driver->NextFrameMillis());
+    if (pacer) pacer->AfterPresent();
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
   if (driver) {

@@ -1,5 +1,7 @@
 #include "frontend/language_window.h"
 
+#include <algorithm>
+
 #include "app/debug_log.h"
 #include "frontend/options_window.h"
 #include "locale/locale.h"
@@ -61,8 +63,12 @@ void T_Ventana_ChangeLanguage::initLanguageLista() {
   const float list_top = TopEdge() + 3 * MarginContent + title_h + Y_TextsAndTitle;
   myLanguageLista = T_Lista_ScrollBar::createListScroller(X - AnchoLista / 2, list_top);
   // Every language the catalogue has, so a new language needs no code.
+  // Each entry spans the list (a name alone would make a narrow column at its
+  // left), a little less than the viewport so that it stays on view.
   for (const std::string& code : TLocale::getLocales()) {
-    myLanguageLista->Inster_Language_Button(code, 1);
+    if (const SlotPtr cell = myLanguageLista->Inster_Language_Button(code, 1)) {
+      cell->Update_Width(std::max(cell->MyWidth, AnchoLista - 2));
+    }
   }
   myLanguageLista->Start_Grid(AnchoLista, AltoLista, 0);
 

@@ -4,7 +4,7 @@
 // Usage:
 //   fontbake --font FILE --size PX --out DIR --name NAME
 //            [--line-scale F] [--outline PX] [--outline-color RRGGBB]
-//            [--embolden PX] [--page PX]
+//            [--embolden PX] [--page PX] [--face NAME]
 //
 // Every Latin-1 character (32–126, 160–255) is baked, plus a few common
 // typographic characters (quotes, dashes, ellipsis, euro). Glyphs are white,
@@ -14,6 +14,10 @@
 // The game steps from one line to the next by the info block's size, so the
 // baker writes the line step there (the em size times --line-scale) and puts
 // the baseline where a single line looks vertically centred in that step.
+//
+// The info block names the face the file was baked as: --face, or else the
+// source's family and style. A baked font is a modified font under the OFL,
+// which may not carry a reserved font name, so the build gives its own names.
 //
 // Kerning pairs come from the font's GPOS table through HarfBuzz when it is
 // available, otherwise from the legacy 'kern' table through FreeType.
@@ -42,6 +46,7 @@ namespace {
 
 struct Options {
   std::string font, out = ".", name = "font";
+  std::string face;  // the face name written into the file (empty: the source's)
   int size = 22;
   double line_scale = 1.2;
   double outline = 0;
@@ -294,6 +299,8 @@ Options ParseArgs(int argc, char** argv) {
       o.embolden = std::atof(next().c_str());
     } else if (a == "--page") {
       o.page = std::atoi(next().c_str());
+    } else if (a == "--face") {
+      o.face = next();
     } else {
       Fail("unknown option " + a);
     }
@@ -384,8 +391,11 @@ int main(int argc, char** argv) {
     b.U8(0);                              // horizontal spacing the game adds after every glyph
     b.U8(0);                              // vertical spacing the game adds to every line step
     b.U8(static_cast<int>(std::ceil(opt.outline)));
-    std::string family = face->family_name ? face->family_name : "";
-    if (face->style_name) family += std::string(" ") + face->style_name;
+    std::string family = opt.face;
+    if (family.empty()) {
+      family = face->family_name ? face->family_name : "";
+      if (face->style_name) family += std::string(" ") + face->style_name;
+    }
     for (char c : family) b.U8(static_cast<unsigned char>(c));
     b.U8(0);
     w.Block(1, b.bytes);
