@@ -238,6 +238,32 @@ TEST_F(ActiveProfile, NewNameGetsTheNumberAboveTheHighest) {
   EXPECT_EQ(saved.Arr_Inventario, CurrentProfile->Arr_Inventario);
 }
 
+TEST_F(ActiveProfile, NewProfileNeverTakesTheNumberOfAnUnreadableFile) {
+  // 2.prf cannot be read (far larger than any profile): the scan skips it,
+  // but its number is taken, so neither a typed name nor the "New Player"
+  // fallback may save over it.
+  PutProfile("1.prf", "Ana", 10);
+  std::vector<std::uint8_t> huge = ReadBytes(DataFolder + "1.prf");
+  huge.resize(3u << 20, 0xAB);
+  WriteBytes(DataFolder + "2.prf", huge);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  ASSERT_EQ(CurrentProfile->MyFile_name, "1");
+  EXPECT_EQ(CurrentProfilesList->Get_Bigger_Filename(), 2);
+
+  ASSERT_TRUE(CreateProfileForName("Carla"));
+  EXPECT_EQ(CurrentProfile->MyFile_name, "3");
+  EXPECT_EQ(ReadBytes(DataFolder + "2.prf"), huge);
+
+  // The active player's file is gone: "New Player" is made, as file 3.
+  std::filesystem::remove(DataFolder + "3.prf");
+  LoadSettingsAndActiveProfile();
+  EXPECT_EQ(CurrentProfile->Player_Name, "New Player");
+  EXPECT_EQ(CurrentProfile->MyFile_name, "3");
+  EXPECT_EQ(ReadBytes(DataFolder + "2.prf"), huge);
+  EXPECT_FALSE(Exists("achiBackDef02.png"));
+}
+
 TEST_F(ActiveProfile, NamesAreCaseSensitiveAndMustBeNewAndNotEmpty) {
   LoadSettingsAndActiveProfile();
   ASSERT_TRUE(CreateProfileForName("bob"));
