@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/timer.h"
 #include "audio/sound.h"
@@ -293,6 +294,20 @@ T_InventoConjutno_Evento_SetBuildableON::CreateMe(int duration) {
   return e;
 }
 
+bool PuntosPorAcreditar(T_InventoConjunto& inv) {
+  if (!inv.MyEventsScoreUp.empty()) return true;
+  std::erase_if(inv.TextosDePuntos, [](const std::weak_ptr<T_TextScoreMatch>& w) {
+    const auto t = w.lock();
+    return !t || !t->InObjectList() || !t->PorMostrar();
+  });
+  return !inv.TextosDePuntos.empty();
+}
+
+bool T_InventoConjutno_Evento_SetBuildableON::Update_Me() {
+  if (!Initiated && InventoActual && PuntosPorAcreditar(*InventoActual)) return false;
+  return T_Evento_Cabeza::Update_Me();
+}
+
 void T_InventoConjutno_Evento_SetBuildableON::ActivateEvent() {
   if (InventoActual) InventoActual->BuildAble = 1;
   if (T_EnlacesFinNivel::ConstruccionPermitida) T_EnlacesFinNivel::ConstruccionPermitida();
@@ -334,7 +349,9 @@ bool T_Evento_UnPaso::Update_Me() {
 
 void T_InventoConjunto_Evento_ScoreUpMatch::ActivateEvent() {
   if (!PiezaControlada) return;
-  T_TextScoreMatch::createme(PiezaControlada->X, PiezaControlada->y, animtime, DelayTime, newscore);
+  auto text = T_TextScoreMatch::createme(PiezaControlada->X, PiezaControlada->y, animtime,
+                                         DelayTime, newscore);
+  if (InventoActual) InventoActual->TextosDePuntos.push_back(text);
 }
 
 std::shared_ptr<T_InventoConjunto_Evento_EndOfLevel>
@@ -342,6 +359,11 @@ T_InventoConjunto_Evento_EndOfLevel::CreateMe() {
   auto e = std::make_shared<T_InventoConjunto_Evento_EndOfLevel>();
   e->animtime = DividirPorSpeedup(750);
   return e;
+}
+
+bool T_InventoConjunto_Evento_EndOfLevel::Update_Me() {
+  if (!Initiated && InventoActual && PuntosPorAcreditar(*InventoActual)) return false;
+  return T_Evento_UnPaso::Update_Me();
 }
 
 void T_InventoConjunto_Evento_EndOfLevel::ActivateEvent() {
@@ -398,13 +420,17 @@ void T_TextScoreMatch::DeleteMe() {
   T_Objeto::DeleteMe();
 }
 
+bool T_TextScoreMatch::PorMostrar() const {
+  return TimerShow && TimerShow->Active != 0;
+}
+
 void T_TextScoreMatch::Init() {
   Text_ScoreUp_Match = T_TextBox_PuntosporMatch::createme(X, y);
   Text_ScoreUp_Match->MyTexto = ConSigno("+ ", gainedscore);
   Text_ScoreUp_Match->animaciones->NewAnimation("AtoB", Whole(X), Whole(y), Whole(X), Whole(y) - 15,
                                                 Duracion, "biasout");
   if (CurrentProfile) {
-    CurrentProfile->Player_Score += gainedscore;
+    CurrentProfile->Player_Score = SumaSaturada(CurrentProfile->Player_Score, gainedscore);
     if (NivelActual) NivelActual->UpdateText("Score", CurrentProfile->Player_Score);
   }
 }

@@ -26,6 +26,7 @@
 #include "text/textbox.h"
 
 class T_Pieza;
+class T_InventoConjunto;
 
 // ---- Timed events (act `delay` ÷ speed-up ms after creation) ----------------
 
@@ -146,11 +147,14 @@ class T_Persona_Evento_Delete_Textbox_PuntosMatch_Forstacklist : public T_Evento
   void ActivateEvent() override;
 };
 
-// Building is allowed again.
+// Building is allowed again. It waits at the head until every point of the
+// build has counted: the score queue only runs while the invention's queue
+// has events, and at speed-up 3 it can fall behind it.
 class T_InventoConjutno_Evento_SetBuildableON : public T_Evento_Cabeza {
  public:
   TextBoxPtr TextToDelete;
   static std::shared_ptr<T_InventoConjutno_Evento_SetBuildableON> CreateMe(int duration);
+  bool Update_Me() override;
   void ActivateEvent() override;
 };
 
@@ -201,14 +205,20 @@ struct T_EnlacesFinNivel {
 };
 
 // The level ends: the face mosaic, the time bonus frozen, the end-of-level
-// screen, no more building, the market frozen, Back unusable, song 3.
+// screen, no more building, the market frozen, Back unusable, song 3. Like
+// the event that allows building, it waits until every point has counted.
 class T_InventoConjunto_Evento_EndOfLevel : public T_Evento_UnPaso {
  public:
   int animtime = 0;
   int DelayTime0 = 1000;
   static std::shared_ptr<T_InventoConjunto_Evento_EndOfLevel> CreateMe();
+  bool Update_Me() override;
   void ActivateEvent() override;
 };
+
+// Whether points of the invention's builds are still to count: score events
+// queued, or "+ 1" texts started but not shown yet.
+bool PuntosPorAcreditar(T_InventoConjunto& invento);
 
 // ---- The rising "+ N" of a match --------------------------------------------
 
@@ -231,6 +241,8 @@ class T_TextScoreMatch : public T_Objeto {
   void DeleteMe() override;
   // Shows the text and adds its points to the player's score.
   void Init();
+  // Not shown yet: its points have not counted.
+  bool PorMostrar() const;
 };
 
 // ---- What persons queue (person operations of the turn) ---------------------

@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "game/level.h"
 #include "render/animation.h"
@@ -16,6 +17,7 @@
 #include "ui/button.h"
 
 class T_Persona_Evento;
+class T_TextScoreMatch;
 class T_button_Build;
 
 class T_InventoConjunto : public T_Objeto {
@@ -30,6 +32,9 @@ class T_InventoConjunto : public T_Objeto {
   std::array<PiezaPtr, 10> Array_SlotPiezas;
   std::list<std::shared_ptr<T_Persona_Evento>> MyEvents;         // sequential
   std::list<std::shared_ptr<T_Persona_Evento>> MyEventsScoreUp;  // sequential
+  // The "+ 1" texts the score queue has started whose points have not
+  // counted yet (they count when the text shows).
+  std::vector<std::weak_ptr<T_TextScoreMatch>> TextosDePuntos;
   unsigned char BuildAble = 1;
   TextBoxPtr Textbox_MaximoPiezas;
   std::shared_ptr<T_button_Build> BotonBuild;

@@ -255,6 +255,77 @@ TEST_F(TurnTest, SpeedUpThreeShortensTheWholeTimeline) {
   EXPECT_FALSE(P(0)->Array_Necesidad.empty());
 }
 
+TEST_F(TurnTest, EveryPointIsCreditedBeforeBuildingIsAllowedAtSpeedUpThree) {
+  // Five persons match all seven pieces, twice; the second build fills every
+  // person and ends the level. Each "+ 1" must have counted by the time
+  // building is allowed again, and by the end of the level.
+  NivelActual->speedup = 3;
+  CurrentProfile->Player_Score = 0;
+  int scoreAtEnd = -1;
+  T_EnlacesFinNivel::CrearPantallaEndLevel = [&](int) {
+    scoreAtEnd = CurrentProfile->Player_Score;
+  };
+  for (const PersonaPtr& p : ListaPersonas) p->Felicidad = p->FelicidadMax - 14;
+  for (int build = 1; build <= 2; ++build) {
+    SCOPED_TRACE(build);
+    for (const PersonaPtr& p : ListaPersonas) Needs(p, {0, 1, 2, 3, 4, 5, 6});
+    Invention({0, 1, 2, 3, 4, 5, 6});
+    PressBuild();
+    ASSERT_EQ(InventoActual->BuildAble, 0);
+    while (InventoActual->BuildAble == 0 && platform::MilliSecs() < t0 + 20000) Step();
+    ASSERT_EQ(InventoActual->BuildAble, 1);
+    EXPECT_EQ(CurrentProfile->Player_Score, 35 * build);
+    EXPECT_TRUE(InventoActual->MyEventsScoreUp.empty());
+  }
+  RunFor(500);
+  EXPECT_EQ(scoreAtEnd, 70);
+  EXPECT_EQ(CurrentProfile->Player_Score, 70);
+}
+
+TEST_F(TurnTest, PenaltyTextAtSpeedUpThreeGoesWhenItArrives) {
+  // Person 0 envies person 1, who gains more: a "-1" flies from person 1's
+  // "+N" to person 0's happiness number in 1600 / 3 ms and is removed there.
+  ObjectList.Clear();
+  ResetLevelGlobals();
+  pointer = T_mousePointer::CreateMousePointer();
+  CrearNivel(12, 2, 1);
+  NivelActual->speedup = 3;
+  for (const PersonaPtr& p : ListaPersonas) {
+    p->Felicidad = 0;
+    p->RefreshFelicidadText();
+  }
+  ASSERT_EQ(P(0)->Envidias, 1);
+  Needs(P(0), {2, 6});
+  Needs(P(1), {2, 3});
+  Invention({2, 3});
+  PressBuild();
+  std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Movement> flight;
+  int started = -1;
+  while (started < 0 && platform::MilliSecs() < t0 + 10000) {
+    Step();
+    for (const auto& e : InventoActual->MyEvents) {
+      auto m = std::dynamic_pointer_cast<T_Persona_Evento_SetTextMatchPoints_Movement>(e);
+      if (m && m->Initiated) {
+        flight = m;
+        started = platform::MilliSecs();
+      }
+    }
+  }
+  ASSERT_TRUE(flight && flight->TextoVolador);
+  const TextBoxPtr text = flight->TextoVolador;
+  EXPECT_EQ(text->MyTexto, "-1");
+  EXPECT_EQ(flight->animtime, 1600 / 3);
+  const float destX = P(0)->Textbox_PuntosFelicidad->X;
+  // Still flying two thirds of the way; gone once it has arrived.
+  while (platform::MilliSecs() < started + 1600 / 3 * 2 / 3) Step();
+  EXPECT_TRUE(text->InObjectList());
+  while (platform::MilliSecs() < started + 1600 / 3 - 10) Step();
+  EXPECT_TRUE(text->InObjectList());
+  EXPECT_NEAR(text->X, destX, 6);
+  while (platform::MilliSecs() < started + 1600 / 3 + 30) Step();
+  EXPECT_FALSE(text->InObjectList());
+}
+
 TEST_F(TurnTest, MatchPointsTextLeavesEvenWithoutAMatchExpression) {
   // Only a hidden need matched: the face does not react, and the "+1" must
   // still fly onto the happiness number and go.
