@@ -396,38 +396,41 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
       value = n.TurnosUsados;
       break;
     case 1:
-      value = n.PiezasCompradas, p.int_PiezasCompradas += value;
+      value = n.PiezasCompradas, p.int_PiezasCompradas = SumaSaturada(p.int_PiezasCompradas, value);
       break;
     case 2:
-      value = n.PiezasVendidas, p.int_PiezasVendidas += value;
+      value = n.PiezasVendidas, p.int_PiezasVendidas = SumaSaturada(p.int_PiezasVendidas, value);
       break;
     case 3:
-      value = n.DineroGastado, p.int_DineroGastado += value;
+      value = n.DineroGastado, p.int_DineroGastado = SumaSaturada(p.int_DineroGastado, value);
       break;
     case 4:
-      value = n.DineroGanado, p.int_DineroGanado += value;
+      value = n.DineroGanado, p.int_DineroGanado = SumaSaturada(p.int_DineroGanado, value);
       break;
     case 5:
-      value = n.NecesidadesenTotal, p.int_NecesidadesenTotal += value;
+      value = n.NecesidadesenTotal,
+      p.int_NecesidadesenTotal = SumaSaturada(p.int_NecesidadesenTotal, value);
       break;
     case 6:
-      value = n.MatchesEntotal, p.int_MatchesEntotal += value;
+      value = n.MatchesEntotal, p.int_MatchesEntotal = SumaSaturada(p.int_MatchesEntotal, value);
       break;
     case 7:
       value = n.MatchesqueSuperaronelMaximo;
-      p.int_MatchesqueSuperaronelMaximo += value;
+      p.int_MatchesqueSuperaronelMaximo = SumaSaturada(p.int_MatchesqueSuperaronelMaximo, value);
       break;
     case 8:
-      value = n.PiezasUsadasenTotal, p.int_PiezasUsadasenTotal += value;
+      value = n.PiezasUsadasenTotal,
+      p.int_PiezasUsadasenTotal = SumaSaturada(p.int_PiezasUsadasenTotal, value);
       break;
     case 9:
-      value = n.PuntosPenalizadosenTotal, p.int_PuntosPenalizadosenTotal += value;
+      value = n.PuntosPenalizadosenTotal,
+      p.int_PuntosPenalizadosenTotal = SumaSaturada(p.int_PuntosPenalizadosenTotal, value);
       break;
     case 10:
       value =
           BonusInventor(n.MatchesEntotal, n.PuntosParaFelMax, n.PiezasUsadasenTotal, n.Dificultad);
       sumadebonustotal += value;
-      p.int_EficienciaSatisfaccion += value;
+      p.int_EficienciaSatisfaccion = SumaSaturada(p.int_EficienciaSatisfaccion, value);
       p.Calc_HighestInventor(value);
       if (sameDifficulty) {
         const int d = p.Calc_Racha_InventorPTS(value);
@@ -441,7 +444,7 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
       value =
           BonusDiplomat(inventor, n.PuntosPenalizadosenTotal, n.RankingPorPersona, n.Dificultad);
       sumadebonustotal += value;
-      p.int_DiplomacyBonus += value;
+      p.int_DiplomacyBonus = SumaSaturada(p.int_DiplomacyBonus, value);
       p.Calc_HighestDiplomacy(value);
       if (sameDifficulty) {
         const int d = p.Calc_Racha_DiplomatPTS(value);
@@ -453,7 +456,7 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
     case 12:
       value = BonusMerchant(n.DineroGanado, n.DineroGastado, n.Dificultad);
       sumadebonustotal += value;
-      p.int_MerchantBonus += value;
+      p.int_MerchantBonus = SumaSaturada(p.int_MerchantBonus, value);
       p.Calc_HighestMerchant(value);
       if (sameDifficulty) {
         const int d = p.Calc_Racha_MerchantPTS(value);
@@ -481,7 +484,7 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
       p.int_BonusTotal_Anterior = value;
       break;
     case 15:
-      value = p.Player_Score + sumadebonustotal;
+      value = SumaSaturada(p.Player_Score, sumadebonustotal);
       p.Player_Score = value;
       break;
     default:

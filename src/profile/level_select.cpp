@@ -89,7 +89,7 @@ unsigned char T_BotonEmpezarNivel::WhenReleased() {
     T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
     return 0;
   }
-  CurrentProfile->NivelesJugados += 1;
+  CurrentProfile->NivelesJugados = SumaSaturada(CurrentProfile->NivelesJugados, 1);
   state->EndState();
   return 0;
 }

@@ -48,6 +48,10 @@ int StreakStep(int a, int& c, std::uint8_t& g, int v) {
 
 }  // namespace
 
+int SumaSaturada(int a, long long b) {
+  return Saturate(static_cast<long long>(a) + b);
+}
+
 // ---------------------------------------------------------------------------
 // Text: one byte per character in the files.
 

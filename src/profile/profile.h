@@ -183,5 +183,10 @@ std::string EncodeLowBytes(const std::string& utf8);
 // Each byte becomes the character of that code, as UTF-8.
 std::string DecodeLowBytes(std::span<const std::uint8_t> bytes);
 
+// a + b, held at the largest or smallest int instead of overflowing: the
+// profile's counters saturate, since a damaged or edited file may hold any
+// 32-bit value.
+int SumaSaturada(int a, long long b);
+
 // Returns the profile globals to their start-up state (tests).
 void ResetProfileGlobals();

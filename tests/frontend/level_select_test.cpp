@@ -253,6 +253,25 @@ TEST_F(LevelSelection, StartHandsTheChosenSetUpToTheGameplayState) {
   EXPECT_EQ(ObjectList.Count(), 0);  // the screen is gone
 }
 
+TEST_F(LevelSelection, LevelsPlayedStopsAtTheLargestCount) {
+  SetGamePlayStateFactory([](int, int, int) { return std::make_shared<T_GameState>(); });
+  auto s = OpenLevelSelect([](T_profile& p) { p.NivelesJugados = 2147483647; });
+  ASSERT_TRUE(s);
+  Click(*s->Boton_EmpezarNivel);
+  EXPECT_EQ(CurrentProfile->NivelesJugados, 2147483647);
+}
+
+TEST_F(LevelSelection, OpeningTheScreenSavesTheProfile) {
+  // Changed in memory after the menu loaded the profile: only the save made
+  // by opening the screen puts it on disk.
+  auto s = OpenLevelSelect([](T_profile& p) { p.Player_Money = 4321; });
+  ASSERT_TRUE(s);
+  T_profile on_disk;
+  on_disk.MyFile_name = CurrentProfile->MyFile_name;
+  ASSERT_TRUE(on_disk.LoadMe());
+  EXPECT_EQ(on_disk.Player_Money, 4321);
+}
+
 TEST_F(LevelSelection, ProgressAndCupsAreShown) {
   auto s = OpenLevelSelect([](T_profile& p) {
     p.NivelesJugados = 7;
@@ -280,6 +299,9 @@ TEST_F(LevelSelection, TheMosaicBackgroundComesFromTheProfile) {
   EXPECT_TRUE(platform::FileExists(CurrentProfile->Str_AchBack));
   EXPECT_FLOAT_EQ(s->MiFondo->X, 400);
   EXPECT_FLOAT_EQ(s->MiFondo->y, 300);
+  // The faces are shown as they were painted, untinted.
+  EXPECT_EQ(std::make_tuple(s->MiFondo->C_red, s->MiFondo->C_Green, s->MiFondo->C_Blue),
+            std::make_tuple(255, 255, 255));
 }
 
 TEST_F(LevelSelection, ADamagedMosaicPictureShowsTheEmptyOne) {

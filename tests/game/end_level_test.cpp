@@ -211,6 +211,29 @@ TEST_F(EndLevelTest, EnterFinishesTheCountWithTheSameTotals) {
   EXPECT_EQ(quick.bonusAnterior, normal.bonusAnterior);
 }
 
+TEST_F(EndLevelTest, CountersOfADamagedProfileStopAtTheLargestValue) {
+  // An edited profile may hold any value: the lifetime counters and the
+  // score saturate rather than overflow.
+  T_profile& p = *CurrentProfile;
+  constexpr int kMax = 2147483647;
+  p.Player_Score = kMax;
+  for (int* v :
+       {&p.int_PiezasCompradas, &p.int_PiezasVendidas, &p.int_DineroGastado, &p.int_DineroGanado,
+        &p.int_NecesidadesenTotal, &p.int_MatchesEntotal, &p.int_MatchesqueSuperaronelMaximo,
+        &p.int_PiezasUsadasenTotal, &p.int_PuntosPenalizadosenTotal, &p.int_EficienciaSatisfaccion,
+        &p.int_DiplomacyBonus, &p.int_MerchantBonus}) {
+    *v = kMax;
+  }
+  EndLevel(Level{});
+  RunUntil(20000);
+  ASSERT_EQ(screen_->SequenceFinished, 1);
+  EXPECT_EQ(p.Player_Score, kMax);
+  EXPECT_EQ(p.int_PiezasCompradas, kMax);
+  EXPECT_EQ(p.int_MatchesEntotal, kMax);
+  EXPECT_EQ(p.int_MerchantBonus, kMax);
+  LeaveLevel();
+}
+
 TEST_F(EndLevelTest, CupWindowHoldsContinueAndTheKeyMessageOpensAboveIt) {
   // The gold cup is the last one missing for a key; this level's total wins it.
   T_profile& p = *CurrentProfile;
