@@ -113,7 +113,8 @@ Counts ChooseInvention(const PlanInput& in, const Counts* limit) {
       return;
     }
     const auto i = static_cast<size_t>(kind);
-    const int most = limit ? std::min(left, (*limit)[i]) : left;
+    // No build needs more pieces of a kind than there are slots left.
+    const int most = limit ? std::clamp((*limit)[i], 0, left) : left;
     for (int n = 0; n <= most; ++n) {
       counts[i] = n;
       self(self, kind + 1, left - n);
@@ -145,8 +146,15 @@ Counts ChooseInvention(const PlanInput& in, const Counts* limit) {
   return best;
 }
 
-TurnPlan PlanTurn(const PlanInput& in, const Counts& stock, int money, int market_money) {
+TurnPlan PlanTurn(const PlanInput& in, const Counts& stock_held, int money, int market_money) {
   const int kinds = std::clamp(in.kinds, 0, kKinds);
+  // A damaged or edited profile may hold any stock or money. No level can
+  // use more than these, and inside them the sums below cannot overflow.
+  constexpr int kMostStock = 1000000, kMostMoney = 1000000;
+  Counts stock{};
+  for (size_t k = 0; k < stock.size(); ++k) stock[k] = std::clamp(stock_held[k], 0, kMostStock);
+  money = std::clamp(money, -kMostMoney, kMostMoney);
+  market_money = std::clamp(market_money, -kMostMoney, kMostMoney);
   TurnPlan t;
   t.build = ChooseInvention(in);
   const auto price = [&](int k) { return in.prices[static_cast<size_t>(k)]; };

@@ -66,6 +66,7 @@ struct TurnPlan {
 // money still does not reach, the best build the money and stock allow; and
 // when that is nothing, one piece is bought on credit (the market allows a
 // negative balance), so that the level always goes on.
+// Any stock and money are accepted, also those of a damaged profile.
 TurnPlan PlanTurn(const PlanInput& in, const Counts& stock, int money, int market_money);
 
 }  // namespace autoplay

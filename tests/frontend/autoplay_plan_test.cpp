@@ -130,6 +130,37 @@ TEST(AutoplayTurn, PaysForTheBuildWithStockAndMoney) {
   }
 }
 
+TEST(AutoplayTurn, ADamagedProfilesHugeStockAndMoneyStillGiveAPlan) {
+  // Millions of pieces, or the largest values a file can hold: the plan
+  // stays within the slots and computes without overflowing.
+  constexpr int kMax = 2147483647;
+  const PlanInput in = Level({Person(0, 26, {2, 2, 1, 1, 1, 0, 0}, 2),
+                              Person(0, 26, {1, 1, 1, 1, 1, 1, 1}, 0, {0})},
+                             7, 7, {1, 1, 0, 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    int stock, money, market;
+  };
+  for (const Case& c : {Case{"millions in stock", 5000000, 40, 100},
+                        Case{"largest stock and money", kMax, kMax, kMax},
+                        Case{"largest stock, deepest debt", kMax, -kMax - 1, 0}}) {
+    Counts stock;
+    stock.fill(c.stock);
+    const autoplay::TurnPlan t = autoplay::PlanTurn(in, stock, c.money, c.market);
+    EXPECT_GT(autoplay::Total(t.build), 0) << c.what;
+    EXPECT_LE(autoplay::Total(t.build), 7) << c.what;
+    EXPECT_FALSE(t.debt) << c.what;
+  }
+  // A limit far beyond the slots, or below zero, is no more than the slots
+  // and no less than nothing.
+  Counts limit;
+  limit.fill(kMax);
+  limit[3] = -5;
+  const Counts best = autoplay::ChooseInvention(in, &limit);
+  EXPECT_LE(autoplay::Total(best), 7);
+  EXPECT_EQ(best[3], 0);
+}
+
 TEST(AutoplayTurn, BuildsWhatTheMoneyAllowsRatherThanBorrow) {
   // Two kinds wanted by two persons each, price 2; money for one purchase,
   // one piece of kind 1 in stock.
