@@ -54,6 +54,9 @@ ScriptParse ParseScript(const std::string& text) {
     if (word == "move" || word == "click") {
       c.kind = word == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Click;
       ok = ReadInt(in, c.x) && ReadInt(in, c.y) && AtEnd(in);
+    } else if (word == "close") {
+      c.kind = ScriptCommand::Kind::Close;
+      ok = AtEnd(in);
     } else if (word == "press" || word == "release") {
       c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
       ok = AtEnd(in);
@@ -145,6 +148,9 @@ bool ScriptRunner::BeforeFrame() {
         break;
       case ScriptCommand::Kind::Shot:
         pending_shot_ = c.text;
+        return true;
+      case ScriptCommand::Kind::Close:
+        input::PushQuit();
         return true;
     }
   }

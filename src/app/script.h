@@ -11,6 +11,7 @@
 //                 (onwards); each notch is one wheel event
 //   wait MS       let MS milliseconds of game time pass
 //   shot NAME     write what the player sees to NAME.png in the shots folder
+//   close         the window's close button
 //   # ...         comment
 #pragma once
 
@@ -21,7 +22,7 @@
 #include "app/frame_driver.h"
 
 struct ScriptCommand {
-  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot, Wheel } kind;
+  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot, Wheel, Close } kind;
   int x = 0, y = 0, ms = 0;
   std::string text;
   int line = 0;

@@ -1,9 +1,6 @@
 #include "app/startup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/debug_log.h"
 #include "app/projection.h"
@@ -11,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/system.h"
 
 std::string DataFolder;
 
@@ -54,10 +52,7 @@ bool PrepareDataFolder(const std::string& path) {
 
 bool StartUp(const StartupOptions& options) {
   headless_run = options.headless;
-  if (options.headless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  if (options.headless) platform::UseHeadlessDrivers();
   // 1. The files compiled into the executable.
   platform::RegisterBuiltInFiles();
   // 2. The language table.
@@ -92,8 +87,7 @@ bool StartUp(const StartupOptions& options) {
         OpenWindow(platform::RendererKind::Software, false, kLogicalWidth, kLogicalHeight, &error);
     if (!opened) {
       T_DebugLog::NewPrint("Software renderer Not Initialized: Graphics unable to initialize");
-      std::fprintf(stderr, "Brolm cannot start: no window could be opened (%s).\n",
-                   error.c_str());
+      std::fprintf(stderr, "Brolm cannot start: no window could be opened (%s).\n", error.c_str());
       gfx::ShutdownVideo();
       return false;
     }
@@ -110,7 +104,7 @@ bool StartUp(const StartupOptions& options) {
   gfx::SetMaskColor(0, 0, 0);
   gfx::SetClsColor(0, 0, 0);
   // 13. Random numbers from the clock.
-  SeedRnd(static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
+  SeedRnd(platform::EntropyCounter());
   // 14.
   T_DebugLog::NewPrint("Projection Matrix initialization");
   // 15. Sound and music.
@@ -122,7 +116,7 @@ bool StartUp(const StartupOptions& options) {
 void ShutDown() {
   if (hooks.shutdown) hooks.shutdown();
   gfx::ShutdownVideo();
-  SDL_Quit();
+  platform::ShutdownPlatform();
 }
 
 void SetScreenMode(unsigned char fullscreen) {

@@ -41,4 +41,9 @@ void SetVirtualClock(int ms) {
   if (virtual_clock) virtual_now = ms;
 }
 
+std::uint64_t EntropyCounter() {
+  if (SDL_WasInit(0) != 0) return SDL_GetPerformanceCounter();
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 }  // namespace platform

@@ -23,4 +23,8 @@ void AdvanceClock(int ms);
 // Sets the virtual clock to an exact reading (ignored on the real clock).
 void SetVirtualClock(int ms);
 
+// A fine-grained counter of real time that differs from run to run, to seed
+// the random numbers; not a clock for the game (its unit is unspecified).
+std::uint64_t EntropyCounter();
+
 }  // namespace platform

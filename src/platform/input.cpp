@@ -349,6 +349,16 @@ void PushText(const std::string& utf8) {
   }
 }
 
+void PushQuit() {
+  if (!QueueRuns()) {
+    OnQuit();
+    return;
+  }
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 void Pump() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_Event e;

@@ -63,6 +63,8 @@ void PushMouseMove(float lx, float ly);  // logical coordinates
 void PushMouseButton(int button, bool down);
 void PushKey(Key key, bool down);
 void PushText(const std::string& utf8);
+// The window's close button.
+void PushQuit();
 
 // The mouse wheel. Every turn is kept with the pointer's position at the
 // moment it happened, for the fixed step that follows: whatever lies under

@@ -20,9 +20,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
       "key escape\n"
       "type Señor ¿sí?\n"
       "wait 250\n"
-      "shot menu\n");
+      "shot menu\n"
+      "close\n");
   ASSERT_EQ(p.error, "");
-  ASSERT_EQ(p.commands.size(), 8u);
+  ASSERT_EQ(p.commands.size(), 9u);
   EXPECT_EQ(p.commands[0].kind, Kind::Move);
   EXPECT_EQ(p.commands[0].x, 10);
   EXPECT_EQ(p.commands[0].line, 2);
@@ -30,6 +31,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(p.commands[5].text, "Señor ¿sí?");
   EXPECT_EQ(p.commands[6].ms, 250);
   EXPECT_EQ(p.commands[7].text, "menu");
+  EXPECT_EQ(p.commands[8].kind, Kind::Close);
 }
 
 TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
@@ -44,7 +46,8 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
            {"type\n", 1},
            {"wheel\n", 1},
            {"wheel 0\n", 1},
-           {"wheel 1 2\n", 1}}) {
+           {"wheel 1 2\n", 1},
+           {"close now\n", 1}}) {
     const ScriptParse p = ParseScript(text);
     EXPECT_TRUE(p.commands.empty()) << text;
     EXPECT_EQ(p.error.rfind("line " + std::to_string(line) + ":", 0), 0u) << p.error;

@@ -1,7 +1,5 @@
-// Input state kept from events, and events pushed through SDL's queue.
+// Input state kept from events, and events pushed through the platform's queue.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include "platform/input.h"
 #include "support/headless.h"
@@ -86,9 +84,8 @@ TEST_F(InputTest, EventsPushedThroughSdlActLikeAPersons) {
   EXPECT_TRUE(input::KeyDown(input::Key::Enter));
   EXPECT_EQ(input::GetChar(), 13);  // Enter types a carriage return
   EXPECT_EQ(input::GetChar(), 'h');
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  input::PushQuit();
+  EXPECT_FALSE(input::AppTerminate());  // read with the other events
   input::Pump();
   EXPECT_TRUE(input::AppTerminate());
   platform::gfx::Close();

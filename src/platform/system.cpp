@@ -1,0 +1,18 @@
+#include "platform/system.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+void UseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void ShutdownPlatform() {
+  SDL_Quit();
+}
+
+}  // namespace platform
