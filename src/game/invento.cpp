@@ -11,6 +11,7 @@ std::function<void(T_InventoConjunto&)> T_InventoConjunto::BuildAction;
 namespace {
 constexpr int kPantallaH = 600;
 constexpr int kSlotsInvento = 10;  // Array_SlotPiezas
+constexpr float kMargenMax = 10;
 }  // namespace
 
 T_InventoConjunto::T_InventoConjunto() : animaciones(T_AnimationManager::createMe(this)) {}
@@ -25,7 +26,10 @@ std::shared_ptr<T_InventoConjunto> T_InventoConjunto::CreateMe(int pieces) {
   inv->BotonBuild = T_button_Build::CreateBuild(inv->X + 85, inv->y - 5);
   inv->Textbox_MaximoPiezas = T_TextBox_GamePlayUI::createme(inv->X, inv->y + 33);
   inv->Textbox_MaximoPiezas->MyTexto = "Max: " + std::to_string(inv->Size_Max);
-  inv->Textbox_MaximoPiezas->X = 30 + inv->Textbox_MaximoPiezas->CenterTextHandle_X();
+  // Drawn centred on X less its handle offset (half its width), so its left
+  // edge is X − width: kept kMargenMax pixels in from the screen's edge.
+  const float half = inv->Textbox_MaximoPiezas->CenterTextHandle_X();
+  inv->Textbox_MaximoPiezas->X = std::max(30 + half, kMargenMax + 2 * half);
   inv->Textbox_MaximoPiezas->StoreOldProperties();
   inv->SetOnCreationProps(inv->X, inv->y, inv);
   return inv;

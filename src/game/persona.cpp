@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/random.h"
 #include "app/timer.h"
@@ -134,6 +135,7 @@ void T_Persona::NuevaNecesidad(int count, float x, float y) {
 
   const int reduction = count <= 4 ? 0 : Rand(0, (count - 1) / 2);
   const int n = count - reduction;
+  std::vector<PiezaPtr> nuevas;
   for (int i = 1; i <= n; ++i) {
     const int kind = deck->GetNumber();
     const bool hidden = Rand(0, 6) == 6;
@@ -145,12 +147,36 @@ void T_Persona::NuevaNecesidad(int count, float x, float y) {
     if (need->SlotNumber >= 0 && need->SlotNumber < kSlotsNecesidad) {
       Array_SlotsXCoords[static_cast<size_t>(need->SlotNumber)] = static_cast<int>(need->X);
     }
-    need->StoreOldProperties();
     Array_Necesidad.push_back(need);
+    nuevas.push_back(need);
+  }
+  CerrarFilaAlBorde(x);
+  for (const PiezaPtr& need : nuevas) {
+    need->StoreOldProperties();
     need->NewEscala(0.1f);
     need->Events(6);
   }
   if (Felicidad < FelicidadMax && NivelActual) NivelActual->NecesidadesenTotal += count;
+}
+
+void T_Persona::CerrarFilaAlBorde(float x) {
+  int last = 0;
+  float halfWidth = 0;
+  for (const PiezaPtr& n : Array_Necesidad) {
+    last = std::max(last, n->SlotNumber);
+    if (n->My_Imagen) halfWidth = std::max(halfWidth, n->My_Imagen->Width() / 2.0f);
+  }
+  const float first = x + 60.0f;
+  const float limit = static_cast<float>(kPantallaAncho - kMargenFila) - halfWidth;
+  if (last <= 0 || first + 40.0f * static_cast<float>(last) <= limit) return;
+  const float spacing = (limit - first) / static_cast<float>(last);
+  for (const PiezaPtr& n : Array_Necesidad) {
+    n->X = first + spacing * static_cast<float>(n->SlotNumber);
+    n->StoreOldProperties();
+    if (n->SlotNumber >= 0 && n->SlotNumber < kSlotsNecesidad) {
+      Array_SlotsXCoords[static_cast<size_t>(n->SlotNumber)] = static_cast<int>(n->X);
+    }
+  }
 }
 
 void T_Persona::NuevaPiezaSkipSlot(T_Pieza& piece) {

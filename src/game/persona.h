@@ -24,6 +24,9 @@ class T_Icon_Haterank;
 // step past one hidden need left in the row, so slot numbers reach 12.
 inline constexpr int kSlotsNecesidad = 13;
 inline constexpr int kOpiniones = 10;
+// A row of needs ends this far inside the right edge of the 800-pixel screen.
+inline constexpr int kPantallaAncho = 800;
+inline constexpr int kMargenFila = 4;
 // Distance under which the mouse pointer counts as resting on a person.
 inline constexpr int kDistanciaResaltado = 30;
 inline constexpr int kResaltadoMs = 1850;
@@ -77,6 +80,10 @@ class T_Persona : public T_Objeto {
   void NuevaNecesidad(int count, float x, float y);
   // Moves a new need past the slots already taken in the row.
   void NuevaPiezaSkipSlot(T_Pieza& piece);
+  // A row of needs whose last slot (slots 40 pixels apart from x + 60) would
+  // stand past the screen's right edge is closed up, evenly, just enough to
+  // fit; a row that fits keeps its spacing.
+  void CerrarFilaAlBorde(float x);
   // New needs after `delay` (below the maximum only).
   void Evento_NuevaNecesidad(int delay, int ignored = 0);
   void MatchSound_Timeset(int delay);

@@ -130,20 +130,45 @@ TEST_F(PersonaTest, NewSetStepsPastAHiddenNeedLeftInTheRow) {
   }
 }
 
-TEST_F(PersonaTest, TwelveNeedsBehindAHiddenOneReachTheLastSlot) {
+TEST_F(PersonaTest, RowsThatWouldRunPastTheEdgeCloseUpJustEnough) {
   // Only a reduction of 0 gives 12 needs; try start values until one does.
+  // 12 needs fill slots 0 to 11, behind a hidden one 1 to 12: at 40 pixels
+  // apart from x = 360 the last would stand at 800 or 840, off the screen.
+  for (const bool behindHidden : {false, true}) {
+    SCOPED_TRACE(behindHidden);
+    bool found = false;
+    for (int s = 1; s <= 200 && !found; ++s) {
+      PersonaPtr p = Empty(3);
+      if (behindHidden) {
+        PiezaPtr old = T_Pieza::CreateMePieza(360, p->y, kPiezaOculta, kUbicacionNecesidad);
+        p->Array_Necesidad.push_back(old);
+      }
+      SeedRnd(s);
+      p->NuevaNecesidad(12, p->X, p->y);
+      if (p->Array_Necesidad.size() != (behindHidden ? 13u : 12u)) continue;
+      found = true;
+      const int last = behindHidden ? 12 : 11;
+      EXPECT_EQ(p->Array_Necesidad.back()->SlotNumber, last);
+      const float spacing = (800.0f - 4 - 18 - 360) / static_cast<float>(last);
+      for (const PiezaPtr& n : p->Array_Necesidad) {
+        EXPECT_FLOAT_EQ(n->X, 360 + spacing * static_cast<float>(n->SlotNumber));
+        EXPECT_LE(n->X + n->My_Imagen->Width() / 2.0f, 800 - 4);
+        EXPECT_EQ(p->Array_SlotsXCoords[static_cast<size_t>(n->SlotNumber)],
+                  static_cast<int>(n->X));
+      }
+    }
+    EXPECT_TRUE(found) << "no start value gave twelve needs";
+  }
+  // Eleven fit at the usual spacing.
   for (int s = 1; s <= 200; ++s) {
-    PersonaPtr p = Empty(3);
-    PiezaPtr old = T_Pieza::CreateMePieza(360, p->y, kPiezaOculta, kUbicacionNecesidad);
-    p->Array_Necesidad.push_back(old);
+    PersonaPtr p = Empty(4);
     SeedRnd(s);
-    p->NuevaNecesidad(12, p->X, p->y);
-    if (p->Array_Necesidad.size() != 13u) continue;
-    EXPECT_EQ(p->Array_Necesidad.back()->SlotNumber, 12);
-    EXPECT_EQ(p->Array_SlotsXCoords[12], 300 + 40 * 13 + 20);
+    p->NuevaNecesidad(11, p->X, p->y);
+    if (p->Array_Necesidad.size() != 11u) continue;
+    EXPECT_FLOAT_EQ(p->Array_Necesidad.back()->X, 360 + 40 * 10);
     return;
   }
-  FAIL() << "no start value gave twelve needs";
+  FAIL() << "no start value gave eleven needs";
 }
 
 TEST_F(PersonaTest, OnlyNeedsOfPersonsBelowTheMaximumAreCounted) {
