@@ -320,6 +320,7 @@ void T_cara::DrawAllParts(float s, const std::function<void(T_CaraParte&)>& draw
 }
 
 void T_cara::ClearAllPartsAnims() {
+  InterrumpirReposo();
   for (T_CaraParte* p : Parts()) {
     if (p) p->animaciones->ClearAnims();
   }
@@ -594,6 +595,7 @@ SpriteAnimationPtr T_cara::MoverParteX(T_CaraParte& part, float xx, int ms, cons
 
 void T_cara::Expresion_Felicidad(int felicidad, int maximo, int p) {
   if (!Assembled()) return;
+  InterrumpirReposo();
   Parte_Boca->Mood_TristeFeliz(felicidad, maximo);
   MoverParteY(*Parte_Ceja_izk, GetDistance_Ceja_Izk(p), 400, "biasboth")
       ->SetRotationTrails(GetRotation_Ceja_Izk(40), 100, "biasboth");
@@ -607,6 +609,7 @@ void T_cara::Expresion_Felicidad(int felicidad, int maximo, int p) {
 
 void T_cara::Expresion_Match(int cantsatisfaccion, int speedup) {
   if (!Assembled()) return;
+  InterrumpirReposo();
   const int sp = speedup < 1 ? 1 : speedup;
   const int v = static_cast<std::uint8_t>(cantsatisfaccion * 10 + 40);
   MoverParteY(*Parte_Ceja_izk, GetDistance_Ceja_Izk(v), 400 / sp, "biasout", true)
@@ -623,6 +626,8 @@ void T_cara::Expresion_Match(int cantsatisfaccion, int speedup) {
 
 void T_cara::Expresion_Envidia(T_cara& a, float ay, T_cara& b, float by) {
   if (!a.Assembled() || !b.Assembled()) return;
+  a.InterrumpirReposo();
+  b.InterrumpirReposo();
   MoverParteY(*a.Parte_Ceja_izk, a.GetDistance_Ceja_Izk(100), 400, "biasboth")
       ->SetRotationTrails(a.GetRotation_Ceja_Izk(0), 100, "biasboth");
   MoverParteY(*a.Parte_Ceja, a.GetDistance_Cejas(100), 400, "biasboth")

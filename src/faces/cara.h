@@ -119,6 +119,9 @@ class T_cara : public T_Objeto {
   static CaraPtr createCara(float x, float y);
 
   void DrawMe() override {}
+  // Between expressions the face is alive (cara_reposo.cpp): now and then it
+  // blinks and glances aside. One fixed step of that.
+  void Update_Me() override;
   // Removes every part from ObjectList, then the face.
   void DeleteMe() override;
 
@@ -185,6 +188,49 @@ class T_cara : public T_Objeto {
                                         bool continuar = false, int delay = 0);
   static SpriteAnimationPtr MoverParteX(T_CaraParte& part, float x, int ms, const std::string& bias,
                                         bool continuar = false, int delay = 0);
+
+  // ---- Life between expressions (cara_reposo.cpp) ----
+  // A blink: the upper eyelids go down over the eyes and up again in
+  // kParpadeoMs, the eyes under them closed, every 2 to 6 s. A glance: the
+  // pupils a few pixels to one side for about a second, every 4 to 10 s.
+  // Both are timed by the game's clock with a generator of the face's own,
+  // seeded from its random assembly and position: runs stay deterministic
+  // and the random numbers of the game are not touched, and no two faces of
+  // a level keep in step. Neither starts while a part plays a queued move
+  // (an expression), and both end at once when one begins.
+  static constexpr int kParpadeoMs = 150;
+  static constexpr int kParpadeoMinMs = 2000, kParpadeoMaxMs = 6000;
+  static constexpr int kMiradaMinMs = 4000, kMiradaMaxMs = 10000;
+
+  bool Parpadeando() const { return reposo_.inicioParpadeo >= 0; }
+  bool MirandoAlLado() const { return reposo_.inicioMirada >= 0; }
+  // Whether some part plays a queued move.
+  bool EnExpresion() const;
+  // Ends a blink or a glance at once, every part back where it rests. The
+  // expressions and the mosaic call it before they move parts.
+  void InterrumpirReposo();
+
+ private:
+  struct Reposo {
+    bool preparado = false;
+    std::uint32_t estado = 0;  // the face's own random numbers
+    int proximoParpadeo = 0;
+    int proximaMirada = 0;
+    int inicioParpadeo = -1;
+    std::array<float, 2> parpadoAbierto{};  // upper eyelids' y: right, left
+    std::array<float, 2> parpadoCerrado{};
+    int inicioMirada = -1;
+    int duracionMirada = 0;
+    std::array<float, 2> pupilaX{};  // pupils' x at rest: right, left
+    float desvio = 0;
+  };
+  int Azar(int min, int max);
+  void PrepararReposo(int now);
+  void EmpezarParpadeo(int now);
+  void AplicarParpadeo(float cierre);
+  void EmpezarMirada(int now);
+  void AplicarMirada(float parte);
+  Reposo reposo_;
 };
 
 // A picture of the game folder, read once and then shared: every call gives a

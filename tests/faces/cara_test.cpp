@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/random.h"
 #include "app/state_manager.h"
@@ -295,6 +297,131 @@ TEST_F(CaraTest, EnvyExpressionMakesTheFacesLookAtEachOther) {
   EXPECT_EQ(back->DelayTime, 3000);
   EXPECT_EQ(back->durationtime, 600);
   EXPECT_FLOAT_EQ(back->yDestino, static_cast<int>(envious->GetPosition_Pupila_Der_Y(50)));
+}
+
+// ---- Life between expressions ----------------------------------------------------
+
+class CaraVidaTest : public CaraTest {
+ protected:
+  static void Step() {
+    platform::AdvanceClock(5);
+    TimerList.UpdateAll();
+    ObjectList.ForEach([](const ObjetoPtr& o) {
+      o->StoreOldProperties();
+      o->Update_Me();
+    });
+  }
+  static int Now() { return platform::MilliSecs(); }
+  // Still: no blink or glance under way, every eye part where it rests.
+  static void ExpectOpenEyes(const T_cara& c) {
+    EXPECT_FALSE(c.Parpadeando());
+    EXPECT_FALSE(c.MirandoAlLado());
+    for (const T_CaraParte* g : {c.Parte_Globo.get(), c.Parte_Globo_izk.get()}) {
+      EXPECT_EQ(std::make_tuple(g->C_red, g->C_Green, g->C_Blue), std::make_tuple(255, 255, 255));
+    }
+    EXPECT_FLOAT_EQ(c.Parte_Pupila->AlphaTransp, 1);
+    EXPECT_FLOAT_EQ(c.Parte_Pupila_izk->AlphaTransp, 1);
+  }
+};
+
+TEST_F(CaraVidaTest, AnIdleFaceBlinksWithinSixSecondsAndGlancesAside) {
+  CaraPtr c = Face();
+  const float open = c->Parte_ParpadoSup->y, openIzk = c->Parte_ParpadoSup_izk->y;
+  const float pupil = c->Parte_Pupila->X;
+  const int t0 = Now();
+  int blinkAt = -1, blinkEnd = -1, glanceAt = -1, glanceEnd = -1;
+  float lowest = open, widest = 0, faintest = 1;
+  int tint = 255;
+  while (Now() < t0 + 14000 && (blinkEnd < 0 || glanceEnd < 0)) {
+    Step();
+    if (c->Parpadeando() && blinkAt < 0) blinkAt = Now();
+    if (blinkAt >= 0 && blinkEnd < 0) {
+      if (!c->Parpadeando()) {
+        blinkEnd = Now();
+        EXPECT_FLOAT_EQ(c->Parte_ParpadoSup->y, open);
+        EXPECT_FLOAT_EQ(c->Parte_ParpadoSup_izk->y, openIzk);
+        ExpectOpenEyes(*c);
+      }
+      lowest = std::max(lowest, c->Parte_ParpadoSup->y);
+      faintest = std::min(faintest, c->Parte_Pupila->AlphaTransp);
+      tint = std::min(tint, c->Parte_Globo->C_red);
+    }
+    if (c->MirandoAlLado() && glanceAt < 0) glanceAt = Now();
+    if (glanceAt >= 0 && glanceEnd < 0) {
+      widest = std::max(widest, std::abs(c->Parte_Pupila->X - pupil));
+      if (!c->MirandoAlLado()) {
+        glanceEnd = Now();
+        EXPECT_FLOAT_EQ(c->Parte_Pupila->X, pupil);
+      }
+    }
+  }
+  ASSERT_GE(blinkAt, 0);
+  EXPECT_LE(blinkAt - t0, 6000);
+  EXPECT_NEAR(blinkEnd - blinkAt, T_cara::kParpadeoMs, 10);
+  // Closed: the upper lid came down onto the lower one, the eye under it.
+  EXPECT_GT(lowest, open + 0.6f * (c->Parte_ParpadoInf->y - open) - 1);
+  EXPECT_FLOAT_EQ(faintest, 0);
+  EXPECT_EQ(tint, c->C_red);
+  // A glance: the pupils a few pixels aside for about a second, and back.
+  ASSERT_GE(glanceEnd, 0);
+  EXPECT_GE(widest, 1);
+  EXPECT_LE(widest, 4);
+  EXPECT_GE(glanceEnd - glanceAt, 1000);
+  EXPECT_LE(glanceEnd - glanceAt, 1600);
+}
+
+TEST_F(CaraVidaTest, NeighboursDoNotBlinkInStep) {
+  std::vector<CaraPtr> faces;
+  for (int i = 1; i <= 5; ++i) faces.push_back(Face(300, 110.0f * static_cast<float>(i)));
+  std::vector<std::vector<int>> blinks(faces.size());
+  const int t0 = Now();
+  while (Now() < t0 + 20000) {
+    Step();
+    for (size_t i = 0; i < faces.size(); ++i) {
+      if (faces[i]->Parpadeando() && (blinks[i].empty() || blinks[i].back() < Now() - 200)) {
+        blinks[i].push_back(Now());
+      }
+    }
+  }
+  for (size_t i = 0; i < faces.size(); ++i) {
+    EXPECT_GE(blinks[i].size(), 3u) << "face " << i;  // every 2 to 6 s
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(blinks[i], blinks[j]) << i << " and " << j;
+  }
+}
+
+TEST_F(CaraVidaTest, AnExpressionIsNeverInterrupted) {
+  CaraPtr c = Face(300, 330), other = Face(300, 110);
+  const float open = c->Parte_ParpadoSup->y;
+  // An expression that begins halfway through a blink ends the blink first
+  // and starts from the open eye.
+  const int start = Now();
+  while (!(c->Parpadeando() && c->Parte_ParpadoSup->y > open + 2) && Now() < start + 7000) Step();
+  ASSERT_TRUE(c->Parpadeando());
+  c->Expresion_Felicidad(20, 26, 76);
+  ExpectOpenEyes(*c);
+  auto lid = c->Parte_ParpadoSup->animaciones->AnimationAtIndex(0);
+  ASSERT_TRUE(lid);
+  EXPECT_FLOAT_EQ(lid->yOrigen, static_cast<int>(open));
+  // The envy reaction holds the faces for over three seconds: no blink and
+  // no glance while any part still plays a queued move, and the moves end
+  // where the expression sent them.
+  T_cara::Expresion_Envidia(*c, 330, *other, 110);
+  const float target = c->Parte_Pupila->animaciones->LastAnimation()->yDestino;
+  const int t0 = Now();
+  while (c->EnExpresion() || other->EnExpresion()) {
+    Step();
+    for (const CaraPtr& f : {c, other}) {
+      if (f->EnExpresion()) ExpectOpenEyes(*f);
+    }
+    ASSERT_LT(Now(), t0 + 10000);
+  }
+  EXPECT_GT(Now() - t0, 3000);
+  EXPECT_FLOAT_EQ(c->Parte_Pupila->y, target);
+  EXPECT_FLOAT_EQ(c->Parte_ParpadoSup->y, static_cast<int>(c->GetPosition_ParpadoSup_Der(100)));
+  // Afterwards the face comes alive again.
+  const int t1 = Now();
+  while (!c->Parpadeando() && Now() < t1 + 6000) Step();
+  EXPECT_TRUE(c->Parpadeando());
 }
 
 // ---- Whole-face drawing ------------------------------------------------------------
