@@ -74,7 +74,12 @@ unsigned char T_BotonMenu::whenclicked() {
 
 unsigned char T_BotonMenu::CheckMouseHover() {
   const unsigned char over = T_Boton::CheckMouseHover();
-  const int shade = over == 1 ? 255 : 226;
+  // Lit only when a click would take it: never under a modal window, which
+  // keeps the pointer to its own buttons.
+  const auto pointer = T_mousePointer::Me();
+  const bool clickable =
+      Usable != 0 && (!pointer || pointer->RestricedUse == 0 || pointer->IsPermitted(this));
+  const int shade = over == 1 && clickable ? 255 : 226;
   SetupColors(shade, shade, shade);
   return over;
 }

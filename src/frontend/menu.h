@@ -23,8 +23,8 @@ class T_BotonMenu : public T_Boton {
   std::weak_ptr<T_GameState> ActualState;
   void SetActualState(const GameStatePtr& state) { ActualState = state; }
   unsigned char whenclicked() override;
-  // Slightly dimmed, full brightness under the pointer, so the player sees
-  // which entry a click would choose.
+  // Slightly dimmed, full brightness under the pointer when it can be
+  // clicked, so the player sees which entry a click would choose.
   unsigned char CheckMouseHover() override;
   void DeleteMe() override;
 

@@ -101,15 +101,11 @@ void T_Nivel::init_TimerBonus() {
   Timer_TimeBonus = T_Timer::CreateMe(900, 1);
   Puntos_TimeBonus = static_cast<int>(std::ceil(static_cast<float>(Dificultad) * 1.9f));
   if (speedup == 3) Puntos_TimeBonus = static_cast<int>(Puntos_TimeBonus / 1.5);
-  // Label and number start at the same x, between the turn counter and the
-  // Back button; the label is drawn a little smaller so that "Extra points"
-  // ends before the button.
-  Text_TimeBonusText = T_TextBox_PuntajeNivel::createme(kPantallaW / 2.0f + 92.0f, 30.0f);
-  Text_TimeBonusText->MyAlignment = -1;
-  Text_TimeBonusText->NewEscala(0.8f);
+  // Label and number centred on one x, between the turn counter and the
+  // Back button.
+  Text_TimeBonusText = T_TextBox_PuntajeNivel::createme(kPantallaW / 2.0f + 140.0f, 30.0f);
   Text_TimeBonusText->MyTexto = TLocale::getText("TimeBonus");
-  Text_TimeBonusText_Numb = T_TextBox_PuntajeNivel::createme(kPantallaW / 2.0f + 92.0f, 60.0f);
-  Text_TimeBonusText_Numb->MyAlignment = -1;
+  Text_TimeBonusText_Numb = T_TextBox_PuntajeNivel::createme(kPantallaW / 2.0f + 140.0f, 60.0f);
   UpdateText("TimeBonus", Puntos_TimeBonus);
 }
 

@@ -19,6 +19,9 @@
 namespace {
 
 std::weak_ptr<T_Ventana_Choose_Objective> open_window;
+// The cup counters of the last won cup; they stay on the end-of-level screen
+// after the window closes.
+std::vector<std::weak_ptr<T_CopaGrafico>> counters_shown;
 
 constexpr float kW = static_cast<float>(kLogicalWidth);
 constexpr float kH = static_cast<float>(kLogicalHeight);
@@ -96,9 +99,6 @@ std::shared_ptr<T_AchievementsBackground> T_AchievementsBackground::createme() {
     picture = LoadGameImage("achiBackDef0.png");
   }
   f->SpriteChange(picture);
-  // Shown a little darker, in the sepia of the workshop, so that the
-  // screen's panel and texts stay readable over a mosaic full of faces.
-  f->SetupColors(185, 168, 145);
   f->SetOnCreationProps(kW / 2, kH / 2, f);
   return f;
 }
@@ -152,8 +152,6 @@ void T_Ventana_Choose_Objective::deleteMe_Extra() {
       pointer->Unrestrict();
     }
   }
-  for (const auto& c : CupCounters) c->DeleteMe();
-  CupCounters.clear();
   if (open_window.lock().get() == this) open_window.reset();
 }
 
@@ -204,9 +202,13 @@ void OpenCupWonWindow() {
         std::to_string(p.Arr_Cups_Won[1]) + " silver, " + std::to_string(p.Arr_Cups_Won[2]) +
         " gold");
   auto w = T_Ventana_Choose_Objective::createChObj(kW / 2, kH / 2);
+  for (const auto& shown : counters_shown) {
+    if (auto c = shown.lock()) c->DeleteMe();
+  }
   w->CupCounters = {T_CopaGrafico::CreateMe(kW / 2 - 110, 30, "Bronze", p.Arr_Cups_Won[0]),
                     T_CopaGrafico::CreateMe(kW / 2, 30, "Plata", p.Arr_Cups_Won[1]),
                     T_CopaGrafico::CreateMe(kW / 2 + 110, 30, "Oro", p.Arr_Cups_Won[2])};
+  counters_shown.assign(w->CupCounters.begin(), w->CupCounters.end());
 }
 
 void InstallAchievements() {
@@ -232,6 +234,7 @@ void InstallAchievements() {
 
 void ResetAchievements() {
   open_window.reset();
+  counters_shown.clear();
   ForgetAchievementBackground();
   OpenChooseObjectiveWindow = nullptr;
   OpenChooseObjectiveButtons = nullptr;

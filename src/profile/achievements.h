@@ -48,7 +48,8 @@ class T_AchievementsBackground : public T_Objeto {
 class T_Ventana_Choose_Objective : public T_Ventana_Default {
  public:
   // The three cup counters shown above the window (bronze, silver, gold);
-  // they close with it.
+  // they stay on the screen after it closes, until the screen goes or the
+  // next won cup shows its own.
   std::vector<std::shared_ptr<T_CopaGrafico>> CupCounters;
 
   // Builds the window, centred on (x, y), and records it as the open one.
@@ -63,7 +64,7 @@ class T_Ventana_Choose_Objective : public T_Ventana_Default {
   void SetUp() override;
   // The next objective for the chosen colour, the end-of-level Continue
   // usable again, the pointer handed back (to the key message when that is
-  // still open), the cup counters removed.
+  // still open).
   void deleteMe_Extra() override;
 };
 

@@ -56,6 +56,30 @@ TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
   for (int w = 0; w < 4; ++w) SetMenuWindowOpener(static_cast<MenuWindow>(w), nullptr);
 }
 
+TEST_F(MainMenu, OnlyAButtonThatCanBeClickedLightsUnderThePointer) {
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  T_Boton& options = *menu->TBoton_Options;
+  T_Boton& quit = *menu->TBoton_Quit;
+  auto lit = [](const T_Boton& b) { return b.C_red == 255; };
+  platform::input::OnMouseMoveLogical(options.X, options.y);
+  Step();
+  EXPECT_TRUE(lit(options));
+  EXPECT_FALSE(lit(quit));
+  // A modal window keeps the pointer to its own buttons (here: Quit stands
+  // in for them): the menu button under the pointer stays dim.
+  T_mousePointer::Me()->Restrict({menu->TBoton_Quit});
+  Step();
+  EXPECT_FALSE(lit(options));
+  platform::input::OnMouseMoveLogical(quit.X, quit.y);
+  Step();
+  EXPECT_TRUE(lit(quit));
+  T_mousePointer::Me()->Unrestrict();
+  platform::input::OnMouseMoveLogical(options.X, options.y);
+  Step();
+  EXPECT_TRUE(lit(options));
+}
+
 TEST_F(MainMenu, StartOpensTheLevelSelectionAndBackReturnsWithTheSameMusic) {
   auto menu = OpenMenu();
   ASSERT_TRUE(menu);

@@ -24,8 +24,10 @@
 #include "game/level.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "play_fixture.h"
 #include "profile/level_select.h"
@@ -112,6 +114,40 @@ TEST_F(GameplayTest, StartBuildsTheLevelUnderThePointer) {
   EXPECT_EQ(back->X, 720);
   EXPECT_EQ(back->y, 40);
   EXPECT_EQ(T_state_interface::Me()->myState.lock(), s);
+}
+
+TEST_F(GameplayTest, TopTextsFitBetweenTheirNeighboursAndMaxClearsTheEdge) {
+  platform::RegisterBuiltInFiles();
+  ASSERT_TRUE(LoadLocaleFile());
+  // The left and right edges of a one-line text as drawn.
+  auto edges = [](const T_TextBox& t) {
+    platform::gfx::SetScale(t.Escala, t.Escala);
+    const float w = t.MyEstilo->TextWidth(t.MyTexto, -1);
+    const float x = t.X - t.XcoordOffset;
+    const float left = t.MyAlignment < 0 ? x : t.MyAlignment > 0 ? x - w : x - w / 2;
+    return std::make_pair(left, left + w);
+  };
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    SetCurrentLocale(language);
+    StartLevel(12, 5, 2);
+    T_Nivel& n = *NivelActual;
+    n.TurnosUsados = 98;
+    n.NextTurn();  // the widest count a long level shows
+    const auto back = T_Boton_StateAnterior::Me();
+    ASSERT_TRUE(back && back->My_Imagen);
+    const float backLeft = back->X - static_cast<float>(back->My_Imagen->Width()) / 2;
+    EXPECT_FLOAT_EQ(n.Text_TimeBonusText->X, 540);
+    EXPECT_FLOAT_EQ(n.Text_TimeBonusText_Numb->X, 540);
+    for (const TextBoxPtr& t : {n.Text_TimeBonusText, n.Text_TimeBonusText_Numb}) {
+      EXPECT_GT(edges(*t).first, edges(*n.TextBoxTurnos).second + 4) << t->MyTexto;
+      EXPECT_LT(edges(*t).second, backLeft - 4) << t->MyTexto;
+    }
+    // "Max" stands clear of the screen's left edge.
+    EXPECT_GE(edges(*InventoActual->Textbox_MaximoPiezas).first, 8);
+    StateManager->GetActiveState()->Cleanup();
+  }
+  TLocale::Reset();
 }
 
 TEST_F(GameplayTest, BackDuringABuildDropsPendingPointsAndStatistics) {

@@ -133,7 +133,9 @@ TEST_F(CupWindowTest, ButtonsCountersAndAnUnchosenWindow) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, w);
   EXPECT_FALSE(Alive(w));
-  for (const ObjetoPtr& o : counters) EXPECT_FALSE(Alive(o)) << "counters close with the window";
+  for (const ObjetoPtr& o : counters) EXPECT_FALSE(Alive(o)) << "the new counters replace them";
+  ASSERT_EQ(again->CupCounters.size(), 3u);
+  for (const auto& c : again->CupCounters) EXPECT_TRUE(Alive(c));
   int windows = 0;
   ObjectList.ForEach([&](const ObjetoPtr& o) {
     windows += dynamic_cast<T_Ventana_Choose_Objective*>(o.get()) ? 1 : 0;
@@ -199,7 +201,11 @@ TEST_F(CupAtLevelEndTest, GoldAgainHoldsContinueUntilChosenAfterTheKeyMessage) {
   EXPECT_EQ(cont->Usable, 1);
   EXPECT_EQ(pointer->RestricedUse, 0);
   EXPECT_TRUE(pointer->List_PermitedObject.empty());
-  for (const auto& c : w->CupCounters) EXPECT_FALSE(Alive(c));
+  // The counters stay on the end-of-level screen.
+  for (const auto& c : w->CupCounters) {
+    EXPECT_TRUE(Alive(c));
+    EXPECT_TRUE(Alive(c->TextBox_CopasNumber));
+  }
 
   Click(*cont);
   EXPECT_NE(StateManager->GetActiveState(), level_state) << "Continue leaves the level";
