@@ -3,19 +3,60 @@
 // scene state, with the paper background and the mouse pointer, so the
 // market, the faces with their needs and envy icons, the HUD texts and the
 // Build area can be seen and clicked. It is not the gameplay screen: Build
-// does nothing here.
+// does nothing here. "level-long-rows" is the same level with the longest
+// rows of needs a level can show: twelve needs, and twelve behind a hidden
+// one left from an earlier set.
+#include <cstdint>
 #include <memory>
 
 #include "app/random.h"
 #include "app/scenes.h"
 #include "game/level.h"
+#include "game/persona.h"
+#include "game/pieza.h"
 #include "locale/locale.h"
 #include "platform/files.h"
 #include "profile/profile.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 
+namespace {
+
+// The person's needs replaced by a set of twelve (behind a hidden need when
+// asked): start values are tried until the set is not reduced.
+void TwelveNeeds(const PersonaPtr& p, bool behindHidden) {
+  for (std::uint64_t start = 1; start < 500; ++start) {
+    for (const PiezaPtr& n : p->Array_Necesidad) n->DeleteMe();
+    p->Array_Necesidad.clear();
+    if (behindHidden) {
+      PiezaPtr old = T_Pieza::CreateMePieza(p->X + 60, p->y, kPiezaOculta, kUbicacionNecesidad);
+      old->SlotNumber = 0;
+      p->Array_Necesidad.push_back(old);
+    }
+    SeedRnd(start);
+    p->NuevaNecesidad(12, p->X, p->y);
+    if (p->Array_Necesidad.size() == (behindHidden ? 13u : 12u)) return;
+  }
+}
+
+}  // namespace
+
 void RegisterLevelScenes() {
+  RegisterScene("level-long-rows", "the largest level with rows of twelve needs", [] {
+    if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
+    TLocale::SetCurrentLocale("en");
+    BeginScene();
+    SeedRnd(20260512);
+    if (!CurrentProfile) T_profile::createme();
+    T_Fondo_Grafico::createme();
+    CrearNivel(12, 5, 4);
+    TwelveNeeds(ListaPersonas[1], false);
+    TwelveNeeds(ListaPersonas[3], true);
+    if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
+    return std::make_shared<T_GameState_Scene>([] {
+      if (NivelActual) NivelActual->Update_Me();
+    });
+  });
   RegisterScene("level", "a level of 5 persons, 12 pieces and 4 envy relations", [] {
     // The scene can start before the game's own start-up has read the texts.
     if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
