@@ -48,6 +48,9 @@ void RegisterLevelScenes() {
     BeginScene();
     SeedRnd(20260512);
     if (!CurrentProfile) T_profile::createme();
+    CurrentProfile->Player_Money = 250;
+    CurrentProfile->Player_Score = 1340;
+    for (int k = 0; k < 7; ++k) CurrentProfile->Arr_Inventario[static_cast<size_t>(k)] = 2 + k;
     T_Fondo_Grafico::createme();
     CrearNivel(12, 5, 4);
     TwelveNeeds(ListaPersonas[1], false);
