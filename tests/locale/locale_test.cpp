@@ -208,7 +208,7 @@ TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndEnglishIsComplete) {
   SetCurrentLocale("en");
   EXPECT_EQ(getText("Close"), "Close");
   // Texts that the game quotes in English.
-  EXPECT_EQ(getText("TimeBonus"), "Extra points");
+  EXPECT_EQ(getText("TimeBonus"), "Extra");  // short: it stands between the turns and Back
   EXPECT_EQ(getText("ActualCategory"), "Actual Category");
   EXPECT_EQ(getText("Speedup"), "Speed x3");
   EXPECT_EQ(getText("PenaltyPoints"), "Penalized happiness");
