@@ -34,6 +34,9 @@ class T_ObjectList {
 
   // Calls fn on every live object in list order, with the walk rules above.
   void ForEach(const std::function<void(const ObjetoPtr&)>& fn);
+  // The same, passing dormant objects by (T_Objeto::SetDormant): the fixed
+  // step and drawing walk the list this way.
+  void ForEachAwake(const std::function<void(const ObjetoPtr&)>& fn);
 
   // Objects removed from the list stay alive until the walk that removed them
   // ends (they may be running the code that removed them); this lets them go
@@ -43,7 +46,9 @@ class T_ObjectList {
  private:
   struct Entry {
     ObjetoPtr obj;  // empty once removed during a walk
+    bool dormant = false;  // a copy of the object's flag, read without touching it
   };
+  void Walk(const std::function<void(const ObjetoPtr&)>& fn, bool awake_only);
   void Purge();
   std::list<Entry> entries_;
   std::vector<ObjetoPtr> removed_;
@@ -108,12 +113,21 @@ class T_Objeto : public std::enable_shared_from_this<T_Objeto> {
 
   bool InObjectList() const { return in_list_; }
 
+  // A dormant object is hidden and has nothing to do in a step (a scroll
+  // list's cell out of view, with its text): it keeps its place in
+  // ObjectList, but the step and drawing walks pass it by without calling it,
+  // so that thousands of hidden cells cost next to nothing. Whoever wakes it
+  // sets its position and stores its previous-step properties.
+  void SetDormant(bool dormant);
+  bool Dormant() const { return dormant_; }
+
   // Plain drawable created with an image already loaded (scenes, tests).
   static ObjetoPtr CreateMe(float x, float y, const platform::ImagePtr& image);
 
  private:
   friend class T_ObjectList;
   bool in_list_ = false;
+  bool dormant_ = false;
   std::list<T_ObjectList::Entry>::iterator list_pos_;
 };
 

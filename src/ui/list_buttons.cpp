@@ -91,7 +91,7 @@ void T_ListaButton_Player::UncheckAllbuttons() {
 // ---- T_ListaButton_Language ---------------------------------------------------
 
 std::shared_ptr<T_ListaButton_Language> T_ListaButton_Language::createButLanguage(float x,
-                                                                                   float y) {
+                                                                                  float y) {
   return Build<T_ListaButton_Language>(x, y);
 }
 

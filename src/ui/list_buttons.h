@@ -35,9 +35,9 @@ class T_Lista_ScrollBar;
 class T_ListaButton_default : public T_Boton {
  public:
   unsigned char R_Selected = 255, G_Selected = 255, B_Selected = 255;  // not used
-  unsigned char R_Original = 0, G_Original = 0, B_Original = 0;  // the cell's colour
-  float Alpha_Selected = 0.85f;  // alpha while selected
-  float Alpha_Original = 1.0f;   // alpha when not selected (the row's)
+  unsigned char R_Original = 0, G_Original = 0, B_Original = 0;        // the cell's colour
+  float Alpha_Selected = 0.85f;                                        // alpha while selected
+  float Alpha_Original = 1.0f;  // alpha when not selected (the row's)
 
   // Inserted at (x, y) with its label (window-button text kind) at (x, y).
   static std::shared_ptr<T_ListaButton_default> createmeLB(float x, float y);

@@ -35,8 +35,8 @@ void StartScreen(const std::string& language) {
 struct ListRoom {
   float x = 0, y = 0;
 };
-ListRoom ListWindow(float x, float y, float w, const std::string& title, float list_w,
-                    float list_h, bool horizontal) {
+ListRoom ListWindow(float x, float y, float w, const std::string& title, float list_w, float list_h,
+                    bool horizontal) {
   auto win = T_Ventana_Nobutton::createNoButt(x, y);
   win->SetDimensions(w, 100);
   win->Setup_TextTile(title);
@@ -56,11 +56,11 @@ void FinishScreen() {
 GameStatePtr CreateLongListScene() {
   StartScreen("en");
   static const std::vector<std::string> names = {
-      "Ada",     "Bruno",   "Carmen", "Dario",   "Elena",  "Fermin",  "Gloria", "Hector",
-      "Ines",    "Julian",  "Karla",  "Lucas",   "Marta",  "Nicolas", "Olga",   "Pablo",
-      "Quima",   "Rafael",  "Sara",   "Tomas",   "Ursula", "Victor",  "Wanda",  "Xavier",
-      "Yolanda", "Zacarias", "Alba",  "Benito",  "Celia",  "Diego",   "Eva",    "Felix",
-      "Greta",   "Hugo",    "Irene",  "Jorge",   "Lola",   "Mario",   "Nuria",  "Oscar"};
+      "Ada",     "Bruno",    "Carmen", "Dario",  "Elena",  "Fermin",  "Gloria", "Hector",
+      "Ines",    "Julian",   "Karla",  "Lucas",  "Marta",  "Nicolas", "Olga",   "Pablo",
+      "Quima",   "Rafael",   "Sara",   "Tomas",  "Ursula", "Victor",  "Wanda",  "Xavier",
+      "Yolanda", "Zacarias", "Alba",   "Benito", "Celia",  "Diego",   "Eva",    "Felix",
+      "Greta",   "Hugo",     "Irene",  "Jorge",  "Lola",   "Mario",   "Nuria",  "Oscar"};
   const ListRoom room = ListWindow(400, 300, 480, "ChooseProfile", 300, 230, false);
   auto list = T_Lista_ScrollBar::createListScroller(room.x, room.y);
   for (const auto& name : names) list->Insert_Button(name, 1);
@@ -74,19 +74,19 @@ GameStatePtr CreateLongListScene() {
 
 const std::vector<std::string>& StatisticsHeaders() {
   static const std::vector<std::string> keys = {
-      "Ranking",     "Name",        "Score",         "Money",      "Keys",       "BronzeCups",
-      "SilverCups",  "GoldCups",    "Level",         "PartsBought", "PartsSold", "MoneySpent",
-      "MoneyEarned", "Needs",       "Matches",       "ExtraMatches", "PartsUsed", "PenaltyPoints",
-      "Inventor",    "Diplomat",    "Merchant",      "People",     "Pieces2",    "Envy",
-      "MaxInventor", "MaxDiplomat", "MaxMerchant",   "MaxBonus"};
+      "Ranking",     "Name",        "Score",       "Money",        "Keys",      "BronzeCups",
+      "SilverCups",  "GoldCups",    "Level",       "PartsBought",  "PartsSold", "MoneySpent",
+      "MoneyEarned", "Needs",       "Matches",     "ExtraMatches", "PartsUsed", "PenaltyPoints",
+      "Inventor",    "Diplomat",    "Merchant",    "People",       "Pieces2",   "Envy",
+      "MaxInventor", "MaxDiplomat", "MaxMerchant", "MaxBonus"};
   return keys;
 }
 
 GameStatePtr CreateTableScene(const std::string& language) {
   StartScreen(language);
   static const std::vector<std::string> players = {
-      "Marta Ruiz", "Ada",   "Bruno",  "Lola",    "Carmen Gil", "Tomas",  "Hugo",
-      "Irene",      "Oscar", "Celia",  "Diego",   "Yolanda",    "Felix",  "Sara"};
+      "Marta Ruiz", "Ada",   "Bruno", "Lola",  "Carmen Gil", "Tomas", "Hugo",
+      "Irene",      "Oscar", "Celia", "Diego", "Yolanda",    "Felix", "Sara"};
   const ListRoom room = ListWindow(400, 290, 730, "Statistics", 630, 300, true);
   auto list = T_Lista_ScrollBar::createListScroller(room.x, room.y);
   list->StaticFirstRow = 1;
@@ -140,10 +140,10 @@ void BuildLanguageScreen(LanguageScreen& screen, const std::string& language) {
 GameStatePtr CreateLanguagesScene() {
   auto screen = std::make_shared<LanguageScreen>();
   BuildLanguageScreen(*screen, "en");
-  ListButtonActions().SaveLanguage = [weak = std::weak_ptr<LanguageScreen>(screen)](
-                                         const std::string& code) {
-    if (auto s = weak.lock()) s->rebuild_in = code;
-  };
+  ListButtonActions().SaveLanguage =
+      [weak = std::weak_ptr<LanguageScreen>(screen)](const std::string& code) {
+        if (auto s = weak.lock()) s->rebuild_in = code;
+      };
   return std::make_shared<T_GameState_Scene>([screen] {
     // Rebuilt after the step, never while the released button is still running.
     if (screen->rebuild_in.empty()) return;

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "ui/list_buttons.h"
+#include "ui/list_knobs.h"
 
 namespace {
 
@@ -52,20 +53,32 @@ T_ListaButton_default* T_Ventana_ScrBr_Fila_Slot::ContentButton() const {
   return dynamic_cast<T_ListaButton_default*>(MyContenido.get());
 }
 
+// A hidden cell, its content and a button's label draw nothing and have
+// nothing to do each step: they sleep (T_Objeto::SetDormant) until shown.
 void T_Ventana_ScrBr_Fila_Slot::Make_Invisible() {
   if (MyContenido) {
     MyContenido->HasAppearance = 0;
-    if (auto* b = ContentButton(); b && b->MyContentText) b->MyContentText->HasAppearance = 0;
+    MyContenido->SetDormant(true);
+    if (auto* b = ContentButton(); b && b->MyContentText) {
+      b->MyContentText->HasAppearance = 0;
+      b->MyContentText->SetDormant(true);
+    }
   }
   HasAppearance = 0;
+  SetDormant(true);
 }
 
 void T_Ventana_ScrBr_Fila_Slot::Make_Visible() {
   if (MyContenido) {
     MyContenido->HasAppearance = 1;
-    if (auto* b = ContentButton(); b && b->MyContentText) b->MyContentText->HasAppearance = 1;
+    MyContenido->SetDormant(false);
+    if (auto* b = ContentButton(); b && b->MyContentText) {
+      b->MyContentText->HasAppearance = 1;
+      b->MyContentText->SetDormant(false);
+    }
   }
   HasAppearance = 1;
+  SetDormant(false);
 }
 
 void T_Ventana_ScrBr_Fila_Slot::MoveSlotContent(float x, float yy) {
@@ -114,6 +127,7 @@ void T_Ventana_ScrBr_Fila_Slot::InitBackground() {
 FilaPtr T_Ventana_ScrBr_Fila::CreatFila(float x, float y) {
   auto r = std::make_shared<T_Ventana_ScrBr_Fila>();
   r->SetOnCreationProps(x, y, r);
+  r->SetDormant(true);  // a row only groups its cells: nothing to draw or do
   return r;
 }
 
@@ -132,13 +146,14 @@ ListaPtr T_Lista_ScrollBar::createListScroller(float x, float y) {
 }
 
 void T_Lista_ScrollBar::Get_total_ColRows() {
-  TotalColumns = Lista_Filas.empty() ? 0 : static_cast<int>(Lista_Filas.front()->Lista_Slots.size());
+  TotalColumns =
+      Lista_Filas.empty() ? 0 : static_cast<int>(Lista_Filas.front()->Lista_Slots.size());
   TotalRows = static_cast<int>(Lista_Filas.size()) - 1;
 }
 
 void T_Lista_ScrollBar::GetTextSize(float& w, float& h) {
-  TextBoxPtr box = IsGPT == 1 ? T_TextB_GPT_Content::createme(X, y)
-                              : T_TextB_ListaScrollerText::createme(X, y);
+  TextBoxPtr box =
+      IsGPT == 1 ? T_TextB_GPT_Content::createme(X, y) : T_TextB_ListaScrollerText::createme(X, y);
   float hx = 0;
   MeasureText(*box, "x", w, hx);
   float wa = 0;
@@ -170,8 +185,8 @@ std::pair<FilaPtr, SlotPtr> T_Lista_ScrollBar::NewCell(unsigned char newRow) {
 SlotPtr T_Lista_ScrollBar::Instert_Text(const std::string& text, unsigned char newRow) {
   auto [row, cell] = NewCell(newRow);
   if (!cell) return nullptr;
-  TextBoxPtr box = IsGPT == 1 ? T_TextB_GPT_Content::createme(X, y)
-                              : T_TextB_ListaScrollerText::createme(X, y);
+  TextBoxPtr box =
+      IsGPT == 1 ? T_TextB_GPT_Content::createme(X, y) : T_TextB_ListaScrollerText::createme(X, y);
   cell->MyContenido = box;
   box->MyTexto = text;
   box->HasAppearance = 0;
@@ -220,8 +235,7 @@ SlotPtr T_Lista_ScrollBar::Insert_Button(const std::string& text, unsigned char 
   return cell;
 }
 
-SlotPtr T_Lista_ScrollBar::Inster_Language_Button(const std::string& code,
-                                                  unsigned char newRow) {
+SlotPtr T_Lista_ScrollBar::Inster_Language_Button(const std::string& code, unsigned char newRow) {
   auto [row, cell] = NewCell(newRow);
   if (!cell) return nullptr;
   auto button = T_ListaButton_Language::createButLanguage(X, y);
@@ -321,7 +335,8 @@ void T_Lista_ScrollBar::Initialize_Grid() {
     if (total > MyHeight) break;
     keep = i + 1;
   }
-  for (size_t i = keep; i < Array_Display_Filas.size(); ++i) Array_Display_Filas[i]->Make_Invisible();
+  for (size_t i = keep; i < Array_Display_Filas.size(); ++i)
+    Array_Display_Filas[i]->Make_Invisible();
   Array_Display_Filas.resize(keep);
   calc_ColumnsRange();
 }
@@ -342,6 +357,14 @@ void T_Lista_ScrollBar::calc_ColumnsRange() {
   Columna_diplayed_Start = 0;
   Columna_diplayed_End = columns == 0 ? -1 : LastColumnFrom(0, columns - 1);
   ShowColumns(Columna_diplayed_Start, Columna_diplayed_End);
+}
+
+int T_Lista_ScrollBar::ColumnPositions() const {
+  const int columns = ColumnCount();
+  if (columns == 0) return 1;
+  int positions = 1;
+  for (int s = 0; LastColumnFrom(s, columns - 1) < columns - 1; ++s) ++positions;
+  return positions;
 }
 
 void T_Lista_ScrollBar::Position_FilaSlots(const FilaPtr& row) {
@@ -389,7 +412,8 @@ void T_Lista_ScrollBar::Start_Grid(float w, float h, unsigned char horizontal) {
   butUP->X += static_cast<float>(wa / 2);
   butUP->StoreOldProperties();
   butUP->MyParent = self;
-  botonDown = T_Ventana_ScrBr_BotonDown::createBotonDown(butUP->X, y + h - static_cast<float>(ha / 2));
+  botonDown =
+      T_Ventana_ScrBr_BotonDown::createBotonDown(butUP->X, y + h - static_cast<float>(ha / 2));
   botonDown->MyParent = self;
   Vert_Rango = T_ListaScrollbar_Rango_Vertical::Create_ScrBar_Rango(
       butUP->X, y + h / 2 - static_cast<float>(ha / 4));
@@ -399,11 +423,12 @@ void T_Lista_ScrollBar::Start_Grid(float w, float h, unsigned char horizontal) {
   Vert_Rango->Totales =
       std::max(0, static_cast<int>(Lista_Filas.size()) - (StaticFirstRow == 1 ? 1 : 0));
   UpdateVerticalLabel();
+  Slider_Ver = T_Slider_Scroller_Vert::CreateSliderScroller(self);
 
   if (horizontal == 1) {
     const int wd = ImageWidth(botonDown.get());
-    botRight = T_Ventana_ScrBr_BotonRight::createBotonRight(
-        X - static_cast<float>(wd) + w, y + h + static_cast<float>(ha / 2));
+    botRight = T_Ventana_ScrBr_BotonRight::createBotonRight(X - static_cast<float>(wd) + w,
+                                                            y + h + static_cast<float>(ha / 2));
     botRight->MyParent = self;
     botLeft = T_Ventana_ScrBr_BotonLeft::createBotonLeft(X, y + h + static_cast<float>(ha / 2));
     botLeft->MyParent = self;
@@ -415,6 +440,7 @@ void T_Lista_ScrollBar::Start_Grid(float w, float h, unsigned char horizontal) {
     Horiz_Rango->Totales = TotalColumns;
     Horiz_Rango->ShapeButton(w - 2.1f * static_cast<float>(wl), static_cast<float>(hl));
     Horiz_Rango->ChangeRange(Columna_diplayed_Start, Columna_diplayed_End);
+    Slider_Hor = T_Slider_Scroller_Hor::CreateSliderScroller(self);
   }
 }
 
@@ -518,8 +544,8 @@ void T_Lista_ScrollBar::DeleteMe() {
     }
     row->DeleteMe();
   }
-  const std::vector<ObjetoPtr> controls = {butUP, botonDown, botRight, botLeft,
-                                           Vert_Rango, Horiz_Rango};
+  const std::vector<ObjetoPtr> controls = {butUP,      botonDown,   botRight,   botLeft,
+                                           Vert_Rango, Horiz_Rango, Slider_Ver, Slider_Hor};
   for (const auto& c : controls) {
     if (c) c->DeleteMe();
   }
@@ -540,7 +566,8 @@ std::vector<ObjetoPtr> T_Lista_ScrollBar::ListButtons() const {
 
 std::vector<ObjetoPtr> T_Lista_ScrollBar::ScrollControls() const {
   std::vector<ObjetoPtr> out;
-  for (const ObjetoPtr& c : std::vector<ObjetoPtr>{butUP, botonDown, botRight, botLeft}) {
+  for (const ObjetoPtr& c :
+       std::vector<ObjetoPtr>{butUP, botonDown, botRight, botLeft, Slider_Ver, Slider_Hor}) {
     if (c) out.push_back(c);
   }
   return out;
@@ -572,8 +599,8 @@ std::shared_ptr<T_Ventana_ScrBr_BotonDown> T_Ventana_ScrBr_BotonDown::createBoto
                                                                                       float y) {
   return MakeArrow<T_Ventana_ScrBr_BotonDown>(x, y, "buttonArrowDown0.png");
 }
-std::shared_ptr<T_Ventana_ScrBr_BotonRight> T_Ventana_ScrBr_BotonRight::createBotonRight(
-    float x, float y) {
+std::shared_ptr<T_Ventana_ScrBr_BotonRight> T_Ventana_ScrBr_BotonRight::createBotonRight(float x,
+                                                                                         float y) {
   return MakeArrow<T_Ventana_ScrBr_BotonRight>(x, y, "buttonArrowRight0.png");
 }
 std::shared_ptr<T_Ventana_ScrBr_BotonLeft> T_Ventana_ScrBr_BotonLeft::createBotonLeft(float x,
@@ -581,20 +608,34 @@ std::shared_ptr<T_Ventana_ScrBr_BotonLeft> T_Ventana_ScrBr_BotonLeft::createBoto
   return MakeArrow<T_Ventana_ScrBr_BotonLeft>(x, y, "buttonArrowLeft0.png");
 }
 
+// The arrow scrolls the list, then steps the knob (whether or not the list
+// moved).
 unsigned char T_Ventana_ScrBr_BotonUp::WhenReleased() {
-  if (auto list = MyParent.lock()) list->Show_Previous_Fila();
+  if (auto list = MyParent.lock()) {
+    list->Show_Previous_Fila();
+    if (list->Slider_Ver) list->Slider_Ver->Update_ScrollPos(0);
+  }
   return 0;
 }
 unsigned char T_Ventana_ScrBr_BotonDown::WhenReleased() {
-  if (auto list = MyParent.lock()) list->Show_Next_Fila();
+  if (auto list = MyParent.lock()) {
+    list->Show_Next_Fila();
+    if (list->Slider_Ver) list->Slider_Ver->Update_ScrollPos(1);
+  }
   return 0;
 }
 unsigned char T_Ventana_ScrBr_BotonRight::WhenReleased() {
-  if (auto list = MyParent.lock()) list->Show_Next_Column();
+  if (auto list = MyParent.lock()) {
+    list->Show_Next_Column();
+    if (list->Slider_Hor) list->Slider_Hor->Update_ScrollPos(1);
+  }
   return 0;
 }
 unsigned char T_Ventana_ScrBr_BotonLeft::WhenReleased() {
-  if (auto list = MyParent.lock()) list->Show_Previous_Column();
+  if (auto list = MyParent.lock()) {
+    list->Show_Previous_Column();
+    if (list->Slider_Hor) list->Slider_Hor->Update_ScrollPos(0);
+  }
   return 0;
 }
 
@@ -678,8 +719,8 @@ void T_ListaScrollbar_Rango_Vertical::ChangeRange(int first, int last) {
   if (!MyContentText) return;
   int s = 0;
   if (auto list = MyParent.lock(); list && list->StaticFirstRow == 1) s = 1;
-  MyContentText->MyTexto = std::to_string(first - s) + "-" + std::to_string(last - s) + "\n/" +
-                           std::to_string(Totales);
+  MyContentText->MyTexto =
+      std::to_string(first - s) + "-" + std::to_string(last - s) + "\n/" + std::to_string(Totales);
   CenterLabel();
 }
 
@@ -715,8 +756,8 @@ void T_ListaScrollbar_Rango_Horizontal::ShapeButton(float a, float b) {
 void T_ListaScrollbar_Rango_Horizontal::ChangeRange(int first, int last) {
   if (!MyContentText) return;
   if (last < first) first = last = -1;  // no column on view: "0-0"
-  MyContentText->MyTexto = std::to_string(first + 1) + "-" + std::to_string(last + 1) + " /" +
-                           std::to_string(Totales);
+  MyContentText->MyTexto =
+      std::to_string(first + 1) + "-" + std::to_string(last + 1) + " /" + std::to_string(Totales);
   CenterLabel();
 }
 

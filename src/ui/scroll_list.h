@@ -123,8 +123,8 @@ class T_Lista_ScrollBar : public T_Objeto {
   unsigned char StaticFirstRow = 0;  // 1: the first row is a header that stays on view
   float Default_Margen_Izkierdo = 3.0f, Default_Margen_Superior = 3.0f;
   float Default_Margen_Inferior = 3.0f, Default_Margen_Derecho = 3.0f;
-  float Default_Margenes_Slot = 5.0f;    // padding on each side of a cell's content
-  float Default_Margenes_Height = 0.0f;  // extra vertical padding of text cells
+  float Default_Margenes_Slot = 5.0f;        // padding on each side of a cell's content
+  float Default_Margenes_Height = 0.0f;      // extra vertical padding of text cells
   std::vector<FilaPtr> Array_Display_Filas;  // rows on view, top to bottom
   std::vector<SlotPtr> Array_Display_Slots;  // every cell, in insertion order
   int VirtualModule_Width = 0;
@@ -137,15 +137,15 @@ class T_Lista_ScrollBar : public T_Objeto {
   std::shared_ptr<T_ListaScrollbar_Rango_Vertical> Vert_Rango;
   std::shared_ptr<T_ListaScrollbar_Rango_Horizontal> Horiz_Rango;  // horizontal mode only
   float TotalWidth = 0;
-  unsigned char LastFilaBright = 0;  // alternates while the backgrounds are built
-  float AlphaDeFondo = 0.28f;        // alpha of the cell backgrounds
-  unsigned char LeftAlignText = 0;   // 1: text cells start at the cell's left edge
-  int TextAlignement = 0;            // otherwise: -1 left, 0 centred, 1 right
+  unsigned char LastFilaBright = 0;         // alternates while the backgrounds are built
+  float AlphaDeFondo = 0.28f;               // alpha of the cell backgrounds
+  unsigned char LeftAlignText = 0;          // 1: text cells start at the cell's left edge
+  int TextAlignement = 0;                   // otherwise: -1 left, 0 centred, 1 right
   unsigned char TextWithoutBackground = 0;  // 1: cells draw no background
-  unsigned char IsGPT = 0;  // 1: text cells use the good person test's text kind
-  int TotalColumns = 0;     // cells of the first row
-  int TotalRows = 0;        // rows minus 1
-  std::shared_ptr<T_Slider_Scroller_Hor> Slider_Hor;   // horizontal mode only
+  unsigned char IsGPT = 0;                  // 1: text cells use the good person test's text kind
+  int TotalColumns = 0;                     // cells of the first row
+  int TotalRows = 0;                        // rows minus 1
+  std::shared_ptr<T_Slider_Scroller_Hor> Slider_Hor;  // horizontal mode only
   std::shared_ptr<T_Slider_Scroller_Vert> Slider_Ver;
 
   // A list whose viewport's top-left corner is (x, y), inserted beneath the
@@ -187,6 +187,8 @@ class T_Lista_ScrollBar : public T_Objeto {
   // that exist; every list button.
   std::vector<ObjetoPtr> ScrollControls() const;
   std::vector<ObjetoPtr> ListButtons() const;
+  // How many first columns the list can scroll to (1 when every column fits).
+  int ColumnPositions() const;
   // The row at a place on view (0 is the top), nullptr when none.
   FilaPtr DisplayedRow(size_t place) const;
   // The first place of Array_Display_Filas that scrolls (1 below a header).
@@ -295,8 +297,7 @@ class T_ListaScrollbar_Rango_Vertical : public T_ListaScrollbar_Rango {
 
 class T_ListaScrollbar_Rango_Horizontal : public T_ListaScrollbar_Rango {
  public:
-  static std::shared_ptr<T_ListaScrollbar_Rango_Horizontal> Create_ScrBar_Rango(float x,
-                                                                                float y);
+  static std::shared_ptr<T_ListaScrollbar_Rango_Horizontal> Create_ScrBar_Rango(float x, float y);
   // a: length, b: height.
   void ShapeButton(float a, float b) override;
   // "first-last /Totales", columns counted from 1.

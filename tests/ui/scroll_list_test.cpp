@@ -10,6 +10,7 @@
 
 #include "locale/languages.h"
 #include "ui/list_buttons.h"
+#include "ui/list_knobs.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -33,8 +34,8 @@ class ScrollListTest : public UiScreen {
     list->StaticFirstRow = t.header;
     for (int r = 0; r < t.rows; ++r) {
       for (int c = 0; c < t.cols; ++c) {
-        auto cell = list->Instert_Text("r" + std::to_string(r) + "c" + std::to_string(c),
-                                       c == 0 ? 1 : 0);
+        auto cell =
+            list->Instert_Text("r" + std::to_string(r) + "c" + std::to_string(c), c == 0 ? 1 : 0);
         cell->Update_Width(t.w);
         cell->Update_Height(t.h);
       }
@@ -374,8 +375,7 @@ TEST_P(BadListTest, ScrollsEveryWayAndKeepsItsHeader) {
   for (int r = 0; r < c.table.rows; ++r) {
     for (int col = 0; col < c.table.cols; ++col) {
       const bool long_cell = c.long_text != nullptr && r == 1 && col == 0;
-      list->Instert_Text(long_cell ? std::string(c.long_text) : "r" + std::to_string(r),
-                         col == 0);
+      list->Instert_Text(long_cell ? std::string(c.long_text) : "r" + std::to_string(r), col == 0);
     }
   }
   list->Start_Grid(c.view_w, c.view_h, 1);
@@ -389,6 +389,11 @@ TEST_P(BadListTest, ScrollsEveryWayAndKeepsItsHeader) {
       ASSERT_FALSE(list->Array_Display_Filas.empty());
       EXPECT_EQ(list->Array_Display_Filas.front()->FilaNumero, 1);
     }
+    ASSERT_TRUE(list->Slider_Ver && list->Slider_Hor);
+    EXPECT_GE(list->Slider_Ver->y, list->Slider_Ver->Y_Start);
+    EXPECT_LE(list->Slider_Ver->y, list->Slider_Ver->Y_End);
+    EXPECT_GE(list->Slider_Hor->X, list->Slider_Hor->X_Start);
+    EXPECT_LE(list->Slider_Hor->X, list->Slider_Hor->X_End);
     float total = 0;
     for (const auto& row : list->Array_Display_Filas) total += row->MyHeight;
     EXPECT_LE(total, c.view_h);
@@ -407,6 +412,10 @@ TEST_P(BadListTest, ScrollsEveryWayAndKeepsItsHeader) {
   for (int i = 0; i < 8; ++i) Wheel(1);
   Step();
   check("wheeled");
+  DragFromTo(list->Slider_Ver->X, list->Slider_Ver->y, list->Slider_Ver->X, 590);
+  DragFromTo(list->Slider_Hor->X, list->Slider_Hor->y, 790, list->Slider_Hor->y);
+  Step(40);
+  check("knobs dragged to the far ends");
   for (int i = 0; i < 3; ++i) Click(list->botLeft);
   for (int i = 0; i < 4; ++i) Click(list->butUP);
   check("scrolled back");
@@ -419,16 +428,100 @@ INSTANTIATE_TEST_SUITE_P(
         BadListCase{"no_rows", {.rows = 0, .cols = 0}, 300, 100, nullptr},
         BadListCase{"one_row", {.rows = 1, .cols = 3}, 300, 100, nullptr},
         BadListCase{"only_a_header", {.rows = 1, .cols = 3, .header = 1}, 300, 100, nullptr},
-        BadListCase{"rows_wider_than_the_table", {.rows = 8, .cols = 40, .header = 1}, 200, 100,
-                    nullptr},
+        BadListCase{
+            "rows_wider_than_the_table", {.rows = 8, .cols = 40, .header = 1}, 200, 100, nullptr},
         BadListCase{"a_cell_text_longer_than_its_column",
                     {.rows = 6, .cols = 3, .header = 1},
                     120,
                     100,
                     "a cell text far too long for any column of this little table"},
-        BadListCase{"a_thousand_rows", {.rows = 1000, .cols = 4, .header = 1}, 300, 200,
-                    nullptr}),
+        BadListCase{"a_thousand_rows", {.rows = 1000, .cols = 4, .header = 1}, 300, 200, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Knobs ---------------------------------------------------------------------------
+
+// 20 rows of 20 in a 100-pixel viewport: the bar is 60 long, counting starts
+// at the third row, so there are 18 positions 3 pixels apart.
+TEST_F(ScrollListTest, TheArrowsStepTheKnobFromPositionToPosition) {
+  auto list = Table({.rows = 20}, 200, 100);
+  auto& knob = *list->Slider_Ver;
+  const float top = list->Vert_Rango->y - 30;
+  EXPECT_EQ(knob.totalDisplays, 18);
+  EXPECT_FLOAT_EQ(knob.sectionSize, 3);
+  EXPECT_FLOAT_EQ(knob.y, top);
+  Click(list->botonDown);
+  Click(list->botonDown);
+  EXPECT_EQ(knob.ActualTriger, 2);
+  EXPECT_FLOAT_EQ(knob.y, top + 6);
+  for (int i = 0; i < 25; ++i) Click(list->botonDown);
+  EXPECT_EQ(knob.ActualTriger, 17);  // at most the last position
+  EXPECT_FLOAT_EQ(knob.y, top + 51);
+  EXPECT_EQ(RowsOnView(*list), (std::vector<int>{16, 17, 18, 19, 20}));
+  // The wheel moves the list, not the knob; the next arrow steps it from there.
+  Move(list->Vert_Rango->X, list->Vert_Rango->y + 20);
+  Wheel(1);
+  Step();
+  EXPECT_EQ(RowsOnView(*list), (std::vector<int>{15, 16, 17, 18, 19}));
+  EXPECT_FLOAT_EQ(knob.y, top + 51);
+  Click(list->butUP);
+  EXPECT_EQ(knob.ActualTriger, 16);
+}
+
+TEST_F(ScrollListTest, DraggingTheKnobScrollsOneRowPerStepUntilItCatchesUp) {
+  auto list = Table({.rows = 20}, 200, 100);
+  auto& knob = *list->Slider_Ver;
+  Move(knob.X, knob.y);
+  Step();
+  Press();
+  Step(2);
+  Move(knob.X, 590);  // far below the bar: the knob stops at its end
+  Step(3);
+  EXPECT_FLOAT_EQ(knob.y, knob.Y_End);
+  EXPECT_EQ(RowsOnView(*list).front(), 4);  // one row per held step so far
+  Step(30);
+  Release();
+  Step();
+  EXPECT_EQ(knob.ActualTriger, 17);
+  EXPECT_EQ(RowsOnView(*list), (std::vector<int>{16, 17, 18, 19, 20}));
+  DragFromTo(knob.X, knob.y, knob.X, 0);  // a quick drag up, released at once
+  const int front = RowsOnView(*list).front();
+  EXPECT_LT(front, 16);
+  EXPECT_GT(front, 1);
+  Step(30);
+  EXPECT_EQ(RowsOnView(*list).front(), front);  // released: no more catching up
+  EXPECT_FLOAT_EQ(knob.y, knob.Y_Start);
+}
+
+TEST_F(ScrollListTest, AKnobWithOnePositionMovesButScrollsNothing) {
+  auto list = Table({.rows = 5}, 200, 200);  // all rows but the last: 80 < 160
+  auto& knob = *list->Slider_Ver;
+  EXPECT_EQ(knob.totalDisplays, 1);
+  DragFromTo(knob.X, knob.y, knob.X, knob.Y_End);
+  EXPECT_FLOAT_EQ(knob.y, knob.Y_End);
+  EXPECT_EQ(RowsOnView(*list), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(ScrollListTest, TheHorizontalKnobHasOnePositionPerFirstColumn) {
+  auto list = Table({.rows = 3, .cols = 8, .w = 100}, 350, 60, 1);
+  auto& knob = *list->Slider_Hor;
+  const float length = list->Horiz_Rango->ScrollerLength;
+  EXPECT_EQ(knob.totalDisplays, 7);  // first columns 0 to 5, plus one
+  Click(list->botRight);
+  Click(list->botRight);
+  EXPECT_NEAR(knob.X, knob.X_Start + 2 * length / 5, 1);
+  for (int i = 0; i < 6; ++i) Click(list->botRight);
+  EXPECT_NEAR(knob.X, knob.X_End, 1);
+  Move(knob.X, knob.y);
+  Step();
+  Press();
+  Step(2);
+  Move(0, knob.y);  // held at the far left until the list catches up
+  Step(10);
+  Release();
+  Step();
+  EXPECT_FLOAT_EQ(knob.X, knob.X_Start);
+  EXPECT_EQ(ColumnsShown(*list, 0), (std::vector<int>{0, 1, 2}));
+}
 
 // A list with no rows shows an empty range and its controls do nothing.
 TEST_F(ScrollListTest, AnEmptyListShowsAnEmptyRange) {
