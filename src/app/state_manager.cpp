@@ -32,7 +32,7 @@ void T_GameState::UpdateTweenProperties(T_Objeto& obj) {
 }
 
 void T_GameState::UpdateObjects() {
-  ObjectList.ForEachAwake([](const ObjetoPtr& o) {
+  ObjectList.ForEach([](const ObjetoPtr& o) {
     o->StoreOldProperties();
     o->Update_Me();
   });
@@ -42,7 +42,7 @@ void T_GameState::UpdateObjects() {
 }
 
 void T_GameState::DrawObjects(bool draw_first) {
-  ObjectList.ForEachAwake([&](const ObjetoPtr& o) {
+  ObjectList.ForEach([&](const ObjetoPtr& o) {
     if (draw_first) {
       o->DrawMe();
       UpdateTweenProperties(*o);

@@ -9,7 +9,7 @@ T_ObjectList ObjectList;
 
 void T_ObjectList::AddLast(const ObjetoPtr& o) {
   if (!o || o->in_list_) return;
-  o->list_pos_ = entries_.insert(entries_.end(), Entry{o, o->dormant_});
+  o->list_pos_ = entries_.insert(entries_.end(), Entry{o});
   o->in_list_ = true;
   ++count_;
 }
@@ -25,7 +25,18 @@ void T_ObjectList::InsertBeforeLast(const ObjetoPtr& o) {
       break;
     }
   }
-  o->list_pos_ = entries_.insert(pos, Entry{o, o->dormant_});
+  o->list_pos_ = entries_.insert(pos, Entry{o});
+  o->in_list_ = true;
+  ++count_;
+}
+
+void T_ObjectList::InsertAfter(const T_Objeto* anchor, const ObjetoPtr& o) {
+  if (!o || o->in_list_) return;
+  if (anchor == nullptr || !anchor->in_list_) {
+    InsertBeforeLast(o);
+    return;
+  }
+  o->list_pos_ = entries_.insert(std::next(anchor->list_pos_), Entry{o});
   o->in_list_ = true;
   ++count_;
 }
@@ -78,17 +89,9 @@ ObjetoPtr T_ObjectList::Last() const {
 }
 
 void T_ObjectList::ForEach(const std::function<void(const ObjetoPtr&)>& fn) {
-  Walk(fn, false);
-}
-
-void T_ObjectList::ForEachAwake(const std::function<void(const ObjetoPtr&)>& fn) {
-  Walk(fn, true);
-}
-
-void T_ObjectList::Walk(const std::function<void(const ObjetoPtr&)>& fn, bool awake_only) {
   ++walking_;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (!it->obj || (awake_only && it->dormant)) continue;
+    if (!it->obj) continue;
     const ObjetoPtr obj = it->obj;  // alive for the call, even if it removes itself
     fn(obj);
   }
@@ -197,11 +200,6 @@ void T_Objeto::SetupColors(int r, int g, int b) {
 }
 
 void T_Objeto::Update_Me() {}
-
-void T_Objeto::SetDormant(bool dormant) {
-  dormant_ = dormant;
-  if (in_list_) list_pos_->dormant = dormant;
-}
 
 void T_Objeto::SetOnCreationProps(float x, float yy, const ObjetoPtr& o) {
   X = x;

@@ -24,6 +24,9 @@ class T_ObjectList {
   // Appends when empty, else inserts right before the last element (the
   // mouse pointer stays on top).
   void InsertBeforeLast(const ObjetoPtr& o);
+  // Inserts right after `anchor`; when the anchor is not in the list, as
+  // InsertBeforeLast. Lets an owner put a part back in its own place.
+  void InsertAfter(const T_Objeto* anchor, const ObjetoPtr& o);
   // Removes the object; nothing happens when it is not in the list.
   void Remove(T_Objeto* o);
   bool Contains(const T_Objeto* o) const;
@@ -34,9 +37,6 @@ class T_ObjectList {
 
   // Calls fn on every live object in list order, with the walk rules above.
   void ForEach(const std::function<void(const ObjetoPtr&)>& fn);
-  // The same, passing dormant objects by (T_Objeto::SetDormant): the fixed
-  // step and drawing walk the list this way.
-  void ForEachAwake(const std::function<void(const ObjetoPtr&)>& fn);
 
   // Objects removed from the list stay alive until the walk that removed them
   // ends (they may be running the code that removed them); this lets them go
@@ -46,9 +46,7 @@ class T_ObjectList {
  private:
   struct Entry {
     ObjetoPtr obj;  // empty once removed during a walk
-    bool dormant = false;  // a copy of the object's flag, read without touching it
   };
-  void Walk(const std::function<void(const ObjetoPtr&)>& fn, bool awake_only);
   void Purge();
   std::list<Entry> entries_;
   std::vector<ObjetoPtr> removed_;
@@ -113,21 +111,12 @@ class T_Objeto : public std::enable_shared_from_this<T_Objeto> {
 
   bool InObjectList() const { return in_list_; }
 
-  // A dormant object is hidden and has nothing to do in a step (a scroll
-  // list's cell out of view, with its text): it keeps its place in
-  // ObjectList, but the step and drawing walks pass it by without calling it,
-  // so that thousands of hidden cells cost next to nothing. Whoever wakes it
-  // sets its position and stores its previous-step properties.
-  void SetDormant(bool dormant);
-  bool Dormant() const { return dormant_; }
-
   // Plain drawable created with an image already loaded (scenes, tests).
   static ObjetoPtr CreateMe(float x, float y, const platform::ImagePtr& image);
 
  private:
   friend class T_ObjectList;
   bool in_list_ = false;
-  bool dormant_ = false;
   std::list<T_ObjectList::Entry>::iterator list_pos_;
 };
 

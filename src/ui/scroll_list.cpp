@@ -54,31 +54,38 @@ T_ListaButton_default* T_Ventana_ScrBr_Fila_Slot::ContentButton() const {
 }
 
 // A hidden cell, its content and a button's label draw nothing and have
-// nothing to do each step: they sleep (T_Objeto::SetDormant) until shown.
+// nothing to do: they step out of ObjectList (the list keeps them) so that a
+// table of thousands of cells costs the step only the cells on view. Shown
+// again, they return right after the list itself, the cell before its
+// content, which keeps them beneath the list's controls and anything opened
+// later.
 void T_Ventana_ScrBr_Fila_Slot::Make_Invisible() {
   if (MyContenido) {
     MyContenido->HasAppearance = 0;
-    MyContenido->SetDormant(true);
     if (auto* b = ContentButton(); b && b->MyContentText) {
       b->MyContentText->HasAppearance = 0;
-      b->MyContentText->SetDormant(true);
+      ObjectList.Remove(b->MyContentText.get());
     }
+    ObjectList.Remove(MyContenido.get());
   }
   HasAppearance = 0;
-  SetDormant(true);
+  ObjectList.Remove(this);
 }
 
 void T_Ventana_ScrBr_Fila_Slot::Make_Visible() {
-  if (MyContenido) {
-    MyContenido->HasAppearance = 1;
-    MyContenido->SetDormant(false);
-    if (auto* b = ContentButton(); b && b->MyContentText) {
-      b->MyContentText->HasAppearance = 1;
-      b->MyContentText->SetDormant(false);
-    }
+  if (!InObjectList()) {
+    auto list = MyParentLista.lock();
+    ObjectList.InsertAfter(list.get(), shared_from_this());
   }
   HasAppearance = 1;
-  SetDormant(false);
+  if (MyContenido) {
+    MyContenido->HasAppearance = 1;
+    ObjectList.InsertAfter(this, MyContenido);
+    if (auto* b = ContentButton(); b && b->MyContentText) {
+      b->MyContentText->HasAppearance = 1;
+      ObjectList.InsertAfter(MyContenido.get(), b->MyContentText);
+    }
+  }
 }
 
 void T_Ventana_ScrBr_Fila_Slot::MoveSlotContent(float x, float yy) {
@@ -127,13 +134,13 @@ void T_Ventana_ScrBr_Fila_Slot::InitBackground() {
 FilaPtr T_Ventana_ScrBr_Fila::CreatFila(float x, float y) {
   auto r = std::make_shared<T_Ventana_ScrBr_Fila>();
   r->SetOnCreationProps(x, y, r);
-  r->SetDormant(true);  // a row only groups its cells: nothing to draw or do
   return r;
 }
 
 void T_Ventana_ScrBr_Fila::Make_Invisible() {
   for (const auto& cell : Lista_Slots) cell->Make_Invisible();
   HasAppearance = 0;
+  ObjectList.Remove(this);  // back when the row comes on view (see the cells)
 }
 
 // ---- T_Lista_ScrollBar: building ----------------------------------------------
@@ -486,6 +493,11 @@ std::vector<float> RecordedYs(const std::vector<FilaPtr>& rows, size_t from) {
 }
 
 void ShowCellsOfColumns(const FilaPtr& row, int s, int e) {
+  if (!row->InObjectList()) {
+    if (auto cell = row->Lista_Slots.empty() ? nullptr : row->Lista_Slots.front()) {
+      ObjectList.InsertAfter(cell->MyParentLista.lock().get(), row);
+    }
+  }
   for (int c = std::max(0, s); c <= e && static_cast<size_t>(c) < row->Lista_Slots.size(); ++c) {
     row->Lista_Slots[static_cast<size_t>(c)]->Make_Visible();
   }

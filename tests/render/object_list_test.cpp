@@ -52,6 +52,26 @@ TEST_F(ObjectListTest, NewObjectsGoJustBelowTheLast) {
   EXPECT_EQ(third->depth, 3);
 }
 
+// An object taken out and put back after an anchor returns to that place,
+// even during a walk; without its anchor in the list it goes below the last.
+TEST_F(ObjectListTest, InsertAfterPutsAnObjectBackInItsPlace) {
+  Make("top");
+  auto a = Make("a");
+  auto b = Make("b");
+  auto c = Make("c");
+  ObjectList.Remove(c.get());
+  c->on_update = [] {};
+  a->on_update = [a, c] { ObjectList.InsertAfter(a.get(), c); };
+  Walk();  // inserted ahead of the walk: visited in the same pass
+  EXPECT_EQ(log_, (std::vector<std::string>{"a", "c", "b", "top"}));
+  ObjectList.Remove(c.get());
+  ObjectList.Remove(a.get());
+  ObjectList.InsertAfter(a.get(), c);
+  log_.clear();
+  Walk();
+  EXPECT_EQ(log_, (std::vector<std::string>{"b", "c", "top"}));
+}
+
 TEST_F(ObjectListTest, ObjectRemovedAheadOfTheWalkIsSkipped) {
   Make("top");
   auto a = Make("a");
