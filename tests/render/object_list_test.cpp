@@ -61,7 +61,7 @@ TEST_F(ObjectListTest, InsertAfterPutsAnObjectBackInItsPlace) {
   auto c = Make("c");
   ObjectList.Remove(c.get());
   c->on_update = [] {};
-  a->on_update = [a, c] { ObjectList.InsertAfter(a.get(), c); };
+  a->on_update = [anchor = a.get(), c] { ObjectList.InsertAfter(anchor, c); };
   Walk();  // inserted ahead of the walk: visited in the same pass
   EXPECT_EQ(log_, (std::vector<std::string>{"a", "c", "b", "top"}));
   ObjectList.Remove(c.get());
