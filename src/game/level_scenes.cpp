@@ -7,6 +7,7 @@
 // rows of needs a level can show: twelve needs, and twelve behind a hidden
 // one left from an earlier set.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/random.h"
@@ -39,42 +40,37 @@ void TwelveNeeds(const PersonaPtr& p, bool behindHidden) {
   }
 }
 
+// The largest level (5 persons, 12 pieces, 4 envy relations) over the paper,
+// with a fixed start value and a bought stock; `arrange` changes it before
+// the pointer is added.
+GameStatePtr LargestLevelScene(const std::function<void()>& arrange) {
+  // The scene can start before the game's own start-up has read the texts.
+  if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
+  TLocale::SetCurrentLocale("en");
+  BeginScene();
+  SeedRnd(20260512);
+  if (!CurrentProfile) T_profile::createme();
+  CurrentProfile->Player_Money = 250;
+  CurrentProfile->Player_Score = 1340;
+  for (int k = 0; k < 7; ++k) CurrentProfile->Arr_Inventario[static_cast<size_t>(k)] = 2 + k;
+  T_Fondo_Grafico::createme();
+  CrearNivel(12, 5, 4);
+  if (arrange) arrange();
+  if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
+  return std::make_shared<T_GameState_Scene>([] {
+    if (NivelActual) NivelActual->Update_Me();
+  });
+}
+
 }  // namespace
 
 void RegisterLevelScenes() {
   RegisterScene("level-long-rows", "the largest level with rows of twelve needs", [] {
-    if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-    TLocale::SetCurrentLocale("en");
-    BeginScene();
-    SeedRnd(20260512);
-    if (!CurrentProfile) T_profile::createme();
-    CurrentProfile->Player_Money = 250;
-    CurrentProfile->Player_Score = 1340;
-    for (int k = 0; k < 7; ++k) CurrentProfile->Arr_Inventario[static_cast<size_t>(k)] = 2 + k;
-    T_Fondo_Grafico::createme();
-    CrearNivel(12, 5, 4);
-    TwelveNeeds(ListaPersonas[1], false);
-    TwelveNeeds(ListaPersonas[3], true);
-    if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
-    return std::make_shared<T_GameState_Scene>([] {
-      if (NivelActual) NivelActual->Update_Me();
+    return LargestLevelScene([] {
+      TwelveNeeds(ListaPersonas[1], false);
+      TwelveNeeds(ListaPersonas[3], true);
     });
   });
-  RegisterScene("level", "a level of 5 persons, 12 pieces and 4 envy relations", [] {
-    // The scene can start before the game's own start-up has read the texts.
-    if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-    TLocale::SetCurrentLocale("en");
-    BeginScene();
-    SeedRnd(20260512);
-    if (!CurrentProfile) T_profile::createme();
-    CurrentProfile->Player_Money = 250;
-    CurrentProfile->Player_Score = 1340;
-    for (int k = 0; k < 7; ++k) CurrentProfile->Arr_Inventario[static_cast<size_t>(k)] = 2 + k;
-    T_Fondo_Grafico::createme();
-    CrearNivel(12, 5, 4);
-    if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
-    return std::make_shared<T_GameState_Scene>([] {
-      if (NivelActual) NivelActual->Update_Me();
-    });
-  });
+  RegisterScene("level", "a level of 5 persons, 12 pieces and 4 envy relations",
+                [] { return LargestLevelScene({}); });
 }

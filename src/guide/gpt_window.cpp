@@ -18,34 +18,12 @@ std::shared_ptr<T_mousePointer> Pointer() {
   return T_mousePointer::Me();
 }
 
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // Measures rows with the test's text kind at its own scale. The measuring box
 // leaves ObjectList at once.
 class RowMeter {
  public:
   RowMeter() : box_(T_TextB_GPT_Content::createme(0, 0)) { box_->Clearme(); }
-  float Width(const std::u32string& row) { return Width(Encode(row)); }
+  float Width(const std::u32string& row) { return Width(TBMFont::Encode(row)); }
   float Width(const std::string& row) {
     if (!box_->MyEstilo) return 0;
     platform::gfx::SetScale(box_->Escala, box_->Escala);
@@ -88,15 +66,15 @@ void NextScreenAndClose(const std::weak_ptr<T_Ventana_GTP>& parent) {
 }
 }  // namespace
 
-std::shared_ptr<T_VentanaButton_GPT_Continue> T_VentanaButton_GPT_Continue::createme(
-    float x, float y, const std::shared_ptr<T_Ventana_GTP>& window) {
-  return Make<T_VentanaButton_GPT_Continue>(x, y, "Continue", window);
-}
-
-unsigned char T_VentanaButton_GPT_Continue::WhenReleased() {
+unsigned char T_VentanaButton_GPT::WhenReleased() {
   const auto self = shared_from_this();  // the window deletes this button
   NextScreenAndClose(MyParent);
   return 0;
+}
+
+std::shared_ptr<T_VentanaButton_GPT_Continue> T_VentanaButton_GPT_Continue::createme(
+    float x, float y, const std::shared_ptr<T_Ventana_GTP>& window) {
+  return Make<T_VentanaButton_GPT_Continue>(x, y, "Continue", window);
 }
 
 std::shared_ptr<T_VentanaButton_GPT_Guilty> T_VentanaButton_GPT_Guilty::createme(
@@ -104,21 +82,9 @@ std::shared_ptr<T_VentanaButton_GPT_Guilty> T_VentanaButton_GPT_Guilty::createme
   return Make<T_VentanaButton_GPT_Guilty>(x, y, "guilty", window);
 }
 
-unsigned char T_VentanaButton_GPT_Guilty::WhenReleased() {
-  const auto self = shared_from_this();
-  NextScreenAndClose(MyParent);
-  return 0;
-}
-
 std::shared_ptr<T_VentanaButton_GPT_Innocent> T_VentanaButton_GPT_Innocent::createme(
     float x, float y, const std::shared_ptr<T_Ventana_GTP>& window) {
   return Make<T_VentanaButton_GPT_Innocent>(x, y, "innocent", window);
-}
-
-unsigned char T_VentanaButton_GPT_Innocent::WhenReleased() {
-  const auto self = shared_from_this();
-  NextScreenAndClose(MyParent);
-  return 0;
 }
 
 std::shared_ptr<T_VentanaButton_GPT_Reiniciar> T_VentanaButton_GPT_Reiniciar::createme(
@@ -243,7 +209,7 @@ std::vector<std::string> T_Ventana_GTP::WrapRows(const std::string& text, float 
     if (highlight) row.insert(row.begin(), U'<');
     if (open_after) row.push_back(U'>');
     highlight = open_after;
-    rows.push_back(Encode(row));
+    rows.push_back(TBMFont::Encode(row));
   };
   const std::u32string all = TBMFont::Decode(text);
   size_t start = 0;

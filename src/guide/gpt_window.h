@@ -24,6 +24,10 @@ class T_VentanaButton_GPT : public T_VentanaButton_Default {
   std::weak_ptr<T_Ventana_Menu> VentanaMenuOpciones;  // not used
   std::weak_ptr<T_Ventana_GTP> MyParent;
 
+  // Continue, Guilty and Innocent alike: the next screen, and this window
+  // closes (either answer moves on; nothing is recorded).
+  unsigned char WhenReleased() override;
+
  protected:
   template <class B>
   static std::shared_ptr<B> Make(float x, float y, const char* key,
@@ -35,7 +39,6 @@ class T_VentanaButton_GPT_Continue : public T_VentanaButton_GPT {
  public:
   static std::shared_ptr<T_VentanaButton_GPT_Continue> createme(
       float x, float y, const std::shared_ptr<T_Ventana_GTP>& window);
-  unsigned char WhenReleased() override;
 };
 
 // Either answer moves on to the next screen; nothing is recorded.
@@ -43,14 +46,12 @@ class T_VentanaButton_GPT_Guilty : public T_VentanaButton_GPT {
  public:
   static std::shared_ptr<T_VentanaButton_GPT_Guilty> createme(
       float x, float y, const std::shared_ptr<T_Ventana_GTP>& window);
-  unsigned char WhenReleased() override;
 };
 
 class T_VentanaButton_GPT_Innocent : public T_VentanaButton_GPT {
  public:
   static std::shared_ptr<T_VentanaButton_GPT_Innocent> createme(
       float x, float y, const std::shared_ptr<T_Ventana_GTP>& window);
-  unsigned char WhenReleased() override;
 };
 
 // Back to the first screen.

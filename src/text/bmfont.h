@@ -121,6 +121,8 @@ class TBMFont {
 
   // Decodes UTF-8 as described at the top of this file.
   static std::u32string Decode(const std::string& text);
+  // Code points back to UTF-8.
+  static std::string Encode(const std::u32string& text);
 
  protected:
   // Draws glyph g with its top-left corner at (x, y) (drawing units, before

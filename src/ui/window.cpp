@@ -23,28 +23,6 @@ std::u32string Decode(const std::string& s) {
   return TBMFont::Decode(s);
 }
 
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 int ImageWidth(const T_Objeto* o) {
   return o && o->My_Imagen ? o->My_Imagen->Width() : 0;
 }
@@ -286,7 +264,7 @@ std::vector<std::string> T_ventanaSimple::WrapLines(const std::string& text, int
     size_t pos = 0;
     while (pos < n) {
       if (n - pos <= cap) {
-        lines.push_back(Encode(par.substr(pos)));
+        lines.push_back(TBMFont::Encode(par.substr(pos)));
         break;
       }
       // The last space among the next L + 1 characters ends the line; it stays
@@ -294,12 +272,12 @@ std::vector<std::string> T_ventanaSimple::WrapLines(const std::string& text, int
       const std::u32string look = par.substr(pos, cap + 1);
       const size_t space = look.rfind(U' ');
       if (space != std::u32string::npos) {
-        lines.push_back(Encode(par.substr(pos, space + 1)));
+        lines.push_back(TBMFont::Encode(par.substr(pos, space + 1)));
         pos += space + 1;
       } else {
         // A word longer than a whole line (a long name, a long translation):
         // cut it at the line length.
-        lines.push_back(Encode(par.substr(pos, cap)));
+        lines.push_back(TBMFont::Encode(par.substr(pos, cap)));
         pos += cap;
       }
     }

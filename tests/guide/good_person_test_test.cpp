@@ -16,6 +16,7 @@
 #include "app/fixed_step.h"
 #include "app/startup.h"
 #include "app/state_manager.h"
+#include "frontend/frontend_fixture.h"
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
@@ -42,59 +43,21 @@ class CountingButton : public T_Boton {
   }
 };
 
-class GoodPersonTest : public ::testing::Test {
+class GoodPersonTest : public FrontendTest {
  protected:
+  // The menu fixture with the game's real texts and the test installed.
   void SetUp() override {
-    ResetGame();
-    char pattern[] = "/tmp/brolm-gpt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(PrepareDataFolder(folder_));
-    platform::SetGameFolder(BROLM_TEST_GAME_DIR);
-    platform::UseVirtualClock(1000);
-    platform::input::Reset();
-    T_DebugLog::ClearLog();
+    FrontendTest::SetUp();
     platform::RegisterBuiltInFiles();
     ASSERT_TRUE(LoadLocaleFile());
     TLocale::SetCurrentLocale("en");
     InstallGoodPersonTest();
-    T_FixedStepAndTween::CreateMe();
-    T_StateManager::CreateMe(FixedStep);
-  }
-  void TearDown() override {
-    ResetGame();
-    platform::input::Reset();
-    platform::UseRealClock();
-    platform::SetGameFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      platform::AdvanceClock(5);
-      StateManager->Update_Me();
-    }
-  }
-  void ClickAt(float x, float y) {
-    platform::input::OnMouseMoveLogical(x, y);
-    Step();
-    platform::input::OnMouseButton(1, true);
-    Step(4);
-    platform::input::OnMouseButton(1, false);
-    Step();
-  }
+  using FrontendTest::Click;
   void Click(const std::shared_ptr<T_Boton>& b) {
     ASSERT_TRUE(b);
     ClickAt(b->X, b->y);
-  }
-
-  GameStatePtr Active() const { return StateManager->GetActiveState(); }
-  std::shared_ptr<T_GameState_Menu> Menu() const {
-    return std::dynamic_pointer_cast<T_GameState_Menu>(Active());
-  }
-  std::shared_ptr<T_GameState_GamePlayCnfg> LevelSelect() const {
-    return std::dynamic_pointer_cast<T_GameState_GamePlayCnfg>(Active());
   }
 
   // A new player: the main menu, then Start.
@@ -139,8 +102,6 @@ class GoodPersonTest : public ::testing::Test {
     EXPECT_TRUE(saved.LoadMe());
     return saved.byte_GoodPersonQuestions;
   }
-
-  std::string folder_;
 };
 
 TEST_F(GoodPersonTest, TheOfferComesOnceWhicheverTheAnswer) {
