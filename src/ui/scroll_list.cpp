@@ -431,6 +431,7 @@ void T_Lista_ScrollBar::Start_Grid(float w, float h, unsigned char horizontal) {
       std::max(0, static_cast<int>(Lista_Filas.size()) - (StaticFirstRow == 1 ? 1 : 0));
   UpdateVerticalLabel();
   Slider_Ver = T_Slider_Scroller_Vert::CreateSliderScroller(self);
+  Vert_Rango->DrawLabelOver(Slider_Ver.get());
 
   if (horizontal == 1) {
     const int wd = ImageWidth(botonDown.get());
@@ -448,6 +449,7 @@ void T_Lista_ScrollBar::Start_Grid(float w, float h, unsigned char horizontal) {
     Horiz_Rango->ShapeButton(w - 2.1f * static_cast<float>(wl), static_cast<float>(hl));
     Horiz_Rango->ChangeRange(Columna_diplayed_Start, Columna_diplayed_End);
     Slider_Hor = T_Slider_Scroller_Hor::CreateSliderScroller(self);
+    Horiz_Rango->DrawLabelOver(Slider_Hor.get());
   }
 }
 
@@ -659,6 +661,12 @@ void T_ListaScrollbar_Rango::Build(float x, float yy,
   SetOnCreationProps(x, yy, self);
   MyContentText = T_TextB_VentanaButon::createme(x, yy);
   MyContentText->MyTexto = "";
+}
+
+void T_ListaScrollbar_Rango::DrawLabelOver(const T_Objeto* knob) {
+  if (!MyContentText || !MyContentText->InObjectList() || knob == nullptr) return;
+  ObjectList.Remove(MyContentText.get());
+  ObjectList.InsertAfter(knob, MyContentText);
 }
 
 void T_ListaScrollbar_Rango::CenterLabel() {

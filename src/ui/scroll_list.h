@@ -263,6 +263,9 @@ class T_ListaScrollbar_Rango : public T_Boton {
   virtual void ShapeButton(float a, float b) = 0;
   virtual void ChangeRange(int first, int last) = 0;
   void JumpToRange() {}
+  // Moves the label to just after the knob in ObjectList, so that the
+  // numbers stay readable when the knob passes under them.
+  void DrawLabelOver(const T_Objeto* knob);
   // Takes the wheel turns that happened with the pointer over the bar.
   void MouseWheelInput();
   // Every step: the mouse state machine (clicks do nothing) and the wheel.
@@ -278,8 +281,6 @@ class T_ListaScrollbar_Rango : public T_Boton {
   void CenterLabel();
   // Whether (mx, my) is over the bar's picture (the centred rectangle).
   bool Over(int mx, int my) const;
-  // Moves the bar to just before its label in ObjectList.
-  void BelowLabel();
 };
 
 class T_ListaScrollbar_Rango_Vertical : public T_ListaScrollbar_Rango {

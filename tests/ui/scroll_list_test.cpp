@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,22 @@ TEST_F(ScrollListTest, TheHorizontalKnobHasOnePositionPerFirstColumn) {
   Step();
   EXPECT_FLOAT_EQ(knob.X, knob.X_Start);
   EXPECT_EQ(ColumnsShown(*list, 0), (std::vector<int>{0, 1, 2}));
+}
+
+// The knobs travel under their range labels: each label is drawn after its
+// knob, so the numbers stay readable while the knob passes them.
+TEST_F(ScrollListTest, TheRangeLabelsAreDrawnOverTheirKnobs) {
+  auto list = Table({.rows = 40, .cols = 8}, 350, 60, 1);
+  std::vector<const T_Objeto*> order;
+  ObjectList.ForEach([&](const ObjetoPtr& o) { order.push_back(o.get()); });
+  auto place = [&](const T_Objeto* o) {
+    return std::find(order.begin(), order.end(), o) - order.begin();
+  };
+  ASSERT_TRUE(list->Vert_Rango->MyContentText->InObjectList());
+  ASSERT_TRUE(list->Horiz_Rango->MyContentText->InObjectList());
+  EXPECT_GT(place(list->Vert_Rango->MyContentText.get()), place(list->Slider_Ver.get()));
+  EXPECT_GT(place(list->Horiz_Rango->MyContentText.get()), place(list->Slider_Hor.get()));
+  EXPECT_GT(place(list->Slider_Ver.get()), place(list->Vert_Rango.get()));
 }
 
 // A list with no rows shows an empty range and its controls do nothing.
