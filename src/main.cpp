@@ -1,11 +1,14 @@
 // Brolm: the program's entry point. Reads the command line and runs the game.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/frame_driver.h"
 #include "app/game_loop.h"
 #include "app/scenes.h"
+#include "app/script.h"
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "frontend/autoplay.h"
@@ -18,14 +21,35 @@
 #include "profile/achievements.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
+#include "profile/settings.h"
+#include "ui/text_fit.h"
 
 namespace {
 
 // The subsystems' parts of the start-up sequence and of the program's end.
-void WireSubsystems() {
+// `language`: the language of a scripted run or a scene (--language); empty
+// for the player's own.
+void WireSubsystems(const std::string& language) {
   StartupHooks hooks;
   hooks.language_table = LoadLanguageTable;
-  hooks.locale = [] { LoadLocaleFile(); };
+  hooks.locale = [language] {
+    LoadLocaleFile();
+    if (language.empty()) return;
+    const auto known = TLocale::getLocales();
+    if (std::find(known.begin(), known.end(), language) == known.end()) {
+      std::string list;
+      for (const auto& code : known) list += (list.empty() ? "" : ", ") + code;
+      std::fprintf(stderr, "brolm: the game has no language '%s' (it has %s)\n", language.c_str(),
+                   list.c_str());
+      std::exit(2);
+    }
+    // As if the player had chosen it: a first start does not ask, and
+    // scenes show their texts in it. Nothing is written for it.
+    TLocale::SetCurrentLocale(language);
+    SetSceneLanguage(language);
+    if (!CurrentIni) T_INI::createme();
+    CurrentIni->Language = language;
+  };
   hooks.sound = SoundStartUp;
   hooks.shutdown = SoundShutDown;
   SetStartupHooks(std::move(hooks));
@@ -71,8 +95,13 @@ void PrintHelp() {
       "                  used in turn (e.g. 3:3:0,4:6:1); sizes above the profile's limits\n"
       "                  spend its keys, or are lowered with a warning. Default: sizes vary\n"
       "                  within the profile's limits\n"
-      "  --language CODE with --autoplay: the language it picks when a first start\n"
-      "                  asks (default: en)\n"
+      "  --language CODE the language of the run: with --autoplay, the one it picks when a\n"
+      "                  first start asks (default: en); with --script or --scene, the\n"
+      "                  run's language where no language is stored yet, so that a first\n"
+      "                  start does not ask, and the language of the scene's texts\n"
+      "  --check-texts   with --script or --autoplay: at every screenshot, report each text\n"
+      "                  that runs out of its button, window or picture, off the screen\n"
+      "                  or into another text; the run then exits 4\n"
       "  --good-person-test  with --autoplay: accept the good person test when it is\n"
       "                  offered and take it to its end (default: decline it)\n"
       "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
@@ -87,7 +116,6 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   RegisterAllScenes();
-  WireSubsystems();
   RunOptions options;
   options.shots_dir = "shots";
   bool shots_given = false;
@@ -95,6 +123,7 @@ int main(int argc, char** argv) {
   std::string setups;
   std::string language;
   bool good_person_test = false;
+  bool check_texts = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -133,6 +162,8 @@ int main(int argc, char** argv) {
       setups = value("--setup");
     } else if (arg == "--language") {
       language = value("--language");
+    } else if (arg == "--check-texts") {
+      check_texts = true;
     } else if (arg == "--good-person-test") {
       good_person_test = true;
     } else if (arg == "--no-draw") {
@@ -158,10 +189,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --setup goes with --autoplay\n");
     return 2;
   }
-  if (autoplay_levels < 0 && !language.empty()) {
-    std::fprintf(stderr, "brolm: --language goes with --autoplay\n");
+  if (autoplay_levels < 0 && options.script.empty() && options.scene.empty() && !language.empty()) {
+    std::fprintf(stderr, "brolm: --language goes with --autoplay, --script or --scene\n");
     return 2;
   }
+  if (check_texts && autoplay_levels < 0 && options.script.empty()) {
+    std::fprintf(stderr, "brolm: --check-texts goes with --script or --autoplay\n");
+    return 2;
+  }
+  // The autoplayer answers the language question itself.
+  WireSubsystems(autoplay_levels < 0 ? language : "");
+  if (check_texts) SetScreenshotCheck(FindMisplacedTexts);
+  // click-label KEY: the label with the text of a locale key, or else the
+  // label that reads KEY itself (a language's or a player's name).
+  SetLabelFinder([](const std::string& key) {
+    const std::string text = getText(key);
+    return FindButtonLabels(text == "@" + key ? key : text);
+  });
   if (good_person_test && autoplay_levels < 0) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;

@@ -7,6 +7,23 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 
+namespace {
+std::function<std::vector<std::string>()> screenshot_check;
+int screenshot_faults = 0;
+}  // namespace
+
+void SetScreenshotCheck(std::function<std::vector<std::string>()> check) {
+  screenshot_check = std::move(check);
+}
+
+int ScreenshotFaults() {
+  return screenshot_faults;
+}
+
+void ResetScreenshotFaults() {
+  screenshot_faults = 0;
+}
+
 bool SaveScreenshot(const std::string& dir, const std::string& name, std::string& error) {
   namespace gfx = platform::gfx;
   // The logical screen's part of the back buffer, whatever the window's scale.
@@ -25,5 +42,11 @@ bool SaveScreenshot(const std::string& dir, const std::string& name, std::string
     return false;
   }
   std::printf("Screenshot %s\n", path.c_str());
+  if (screenshot_check) {
+    for (const std::string& fault : screenshot_check()) {
+      std::fprintf(stderr, "brolm: %s: %s\n", name.c_str(), fault.c_str());
+      ++screenshot_faults;
+    }
+  }
   return true;
 }

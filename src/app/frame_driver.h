@@ -4,7 +4,9 @@
 // the autoplayer are frame drivers; RunGame runs either.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class T_FrameDriver {
  public:
@@ -39,3 +41,11 @@ inline int SixtyHertzFrameMillis(long& frame) {
 // Called after a frame is drawn, before it is presented. False, with `error`
 // set, when the picture cannot be written.
 bool SaveScreenshot(const std::string& dir, const std::string& name, std::string& error);
+
+// A look at the screen taken with every screenshot (--check-texts): each line
+// it returns is printed on standard error as a fault of that screenshot, and
+// RunGame then ends with status 4. No check is made when none is set.
+void SetScreenshotCheck(std::function<std::vector<std::string>()> check);
+// Faults found since the run started.
+int ScreenshotFaults();
+void ResetScreenshotFaults();

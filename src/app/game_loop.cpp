@@ -86,6 +86,7 @@ int RunGame(const RunOptions& options) {
     driver = script;
   }
   if (driver) platform::UseVirtualClock(0);
+  ResetScreenshotFaults();
   if (!options.scene.empty() && !HasScene(options.scene)) {
     std::fprintf(stderr, "brolm: no scene named '%s' (see --list-scenes)\n", options.scene.c_str());
     return 2;
@@ -128,6 +129,10 @@ int RunGame(const RunOptions& options) {
     }
   }
   after_draw = nullptr;
+  if (ScreenshotFaults() > 0 && status == 0) {
+    std::fprintf(stderr, "brolm: the screenshots show %d fault(s)\n", ScreenshotFaults());
+    status = 4;
+  }
 
   T_DebugLog::SaveLog();
   if (exit_hook) exit_hook();

@@ -10,6 +10,7 @@ struct Scene {
   std::string description;
   SceneFactory factory;
 };
+std::string scene_language;
 std::map<std::string, Scene>& Scenes() {
   static std::map<std::string, Scene> scenes;
   return scenes;
@@ -18,6 +19,12 @@ std::map<std::string, Scene>& Scenes() {
 
 void RegisterScene(const std::string& name, const std::string& description, SceneFactory factory) {
   Scenes()[name] = Scene{description, std::move(factory)};
+}
+
+void SetSceneLanguage(const std::string& code) { scene_language = code; }
+
+std::string SceneLanguage(const std::string& fallback) {
+  return scene_language.empty() ? fallback : scene_language;
 }
 
 bool HasScene(const std::string& name) { return Scenes().count(name) != 0; }

@@ -22,6 +22,11 @@ std::vector<std::string> SceneList();
 
 void RegisterAllScenes();
 
+// The language a run was asked to show (--language), for the scenes that
+// set the language of their texts: they show `fallback` when none was asked.
+void SetSceneLanguage(const std::string& code);
+std::string SceneLanguage(const std::string& fallback);
+
 // Starts a scene's screen: empties ObjectList and puts an invisible marker at
 // its end where the mouse pointer would be, so that the objects a scene
 // creates stack in creation order (each new one goes just below the last).

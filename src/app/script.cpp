@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kHoldMillis = 50;  // how long a click or a key stays down
 
+LabelFinder label_finder;
+
 bool ReadInt(std::istringstream& in, int& value) {
   std::string word;
   if (!(in >> word)) return false;
@@ -34,6 +36,10 @@ bool AtEnd(std::istringstream& in) {
 }
 
 }  // namespace
+
+void SetLabelFinder(LabelFinder finder) {
+  label_finder = std::move(finder);
+}
 
 ScriptParse ParseScript(const std::string& text) {
   ScriptParse out;
@@ -54,6 +60,15 @@ ScriptParse ParseScript(const std::string& text) {
     if (word == "move" || word == "click") {
       c.kind = word == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Click;
       ok = ReadInt(in, c.x) && ReadInt(in, c.y) && AtEnd(in);
+    } else if (word == "click-label") {
+      c.kind = ScriptCommand::Kind::ClickLabel;
+      c.x = 1;  // the first from the top
+      ok = static_cast<bool>(in >> c.text);
+      std::string n;
+      if (ok && in >> n) {
+        std::istringstream number_in(n);
+        ok = ReadInt(number_in, c.x) && c.x >= 1 && AtEnd(in);
+      }
     } else if (word == "close") {
       c.kind = ScriptCommand::Kind::Close;
       ok = AtEnd(in);
@@ -131,6 +146,20 @@ bool ScriptRunner::BeforeFrame() {
         input::PushMouseButton(1, true);
         pending_release_at_ = now + kHoldMillis;
         return true;
+      case ScriptCommand::Kind::ClickLabel: {
+        const auto places =
+            label_finder ? label_finder(c.text) : std::vector<std::pair<float, float>>{};
+        if (static_cast<int>(places.size()) < c.x) {
+          error_ = "line " + std::to_string(c.line) + ": no button labelled '" + c.text + "'" +
+                   (c.x > 1 ? " (number " + std::to_string(c.x) + ")" : "") + " on the screen";
+          return false;
+        }
+        const auto [x, y] = places[static_cast<size_t>(c.x - 1)];
+        input::PushMouseMove(x, y);
+        input::PushMouseButton(1, true);
+        pending_release_at_ = now + kHoldMillis;
+        return true;
+      }
       case ScriptCommand::Kind::Key:
         input::PushKey(input::KeyFromName(c.text), true);
         pending_key_ = c.text;

@@ -4,6 +4,10 @@
 //   move X Y      pointer to logical (X, Y)
 //   press         left button down        release   left button up
 //   click X Y     move, press, hold 50 ms, release
+//   click-label KEY [N]  click the button labelled with the text of locale
+//                 key KEY in the game's language (the N-th from the top of
+//                 the screen, default 1), so that one script serves every
+//                 language; the script stops with an error when there is none
 //   key NAME      press and release a key (escape, enter, a, f1 ...)
 //   type TEXT     type the text
 //   wheel N       turn the mouse wheel N notches where the pointer is: N > 0
@@ -15,14 +19,28 @@
 //   # ...         comment
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame_driver.h"
 
 struct ScriptCommand {
-  enum class Kind { Move, Press, Release, Click, Key, Type, Wait, Shot, Wheel, Close } kind;
+  enum class Kind {
+    Move,
+    Press,
+    Release,
+    Click,
+    ClickLabel,
+    Key,
+    Type,
+    Wait,
+    Shot,
+    Wheel,
+    Close
+  } kind;
   int x = 0, y = 0, ms = 0;
   std::string text;
   int line = 0;
@@ -34,6 +52,11 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(const std::string& text);
+
+// Where the labels with a locale key's text are on the screen, top to bottom
+// (click-label). The layers that know buttons and texts provide it.
+using LabelFinder = std::function<std::vector<std::pair<float, float>>(const std::string& key)>;
+void SetLabelFinder(LabelFinder finder);
 
 // Runs frames on the virtual clock while feeding the commands to the game.
 class ScriptRunner : public T_FrameDriver {

@@ -1,8 +1,10 @@
 #include "frontend/language_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/debug_log.h"
+#include "app/projection.h"
 #include "frontend/options_window.h"
 #include "locale/locale.h"
 #include "profile/settings.h"
@@ -49,7 +51,24 @@ void T_Ventana_ChangeLanguage::InitButtons() {
   SetupInitializedButton(T_VentanaButton_Close::createmeClose(X, y, self));
 }
 
+float T_Ventana_ChangeLanguage::ListHeightForAllLanguages() const {
+  // A list laid out out of sight, as tall as the screen, measured and dropped.
+  auto probe = T_Lista_ScrollBar::createListScroller(-2000, -2000);
+  for (const std::string& code : TLocale::getLocales()) probe->Inster_Language_Button(code, 1);
+  probe->Start_Grid(AnchoLista, kLogicalHeight, 0);
+  float height = 0;
+  if (!probe->Array_Display_Filas.empty()) {
+    const FilaPtr& last = probe->Array_Display_Filas.back();
+    height = last->y + last->MyHeight - probe->y + probe->Default_Margen_Inferior;
+  }
+  probe->DeleteMe();
+  return height;
+}
+
 void T_Ventana_ChangeLanguage::SetUp() {
+  // Every language on view at once, so that a player finds their own
+  // without scrolling; never shorter than the usual list.
+  AltoLista = std::max(AltoLista, std::ceil(ListHeightForAllLanguages()));
   InitButtons();
   // The list stands between the title and the Close button.
   Height_To_Contents(kListGap + AltoLista + Y_ButtonAndText, Y_TextsAndTitle - kListGap,

@@ -37,8 +37,11 @@ class T_Ventana_ChangeLanguage : public T_Ventana_Default {
       float x, float y, const std::shared_ptr<T_Ventana_Menu>& options);
   // The Close button.
   void InitButtons();
-  // Title, Close button, the height fitted around the list, the list.
+  // Title, Close button, the height fitted around the list, the list; the
+  // list grows to show every language of the catalogue.
   void SetUp() override;
+  // The height of a list that shows every language of the catalogue.
+  float ListHeightForAllLanguages() const;
   // One entry per language of the catalogue; the pointer is restricted to
   // the list, its entries and the Close button.
   void initLanguageLista();

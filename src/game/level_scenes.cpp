@@ -46,7 +46,7 @@ void TwelveNeeds(const PersonaPtr& p, bool behindHidden) {
 GameStatePtr LargestLevelScene(const std::function<void()>& arrange) {
   // The scene can start before the game's own start-up has read the texts.
   if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-  TLocale::SetCurrentLocale("en");
+  TLocale::SetCurrentLocale(SceneLanguage("en"));
   BeginScene();
   SeedRnd(20260512);
   if (!CurrentProfile) T_profile::createme();

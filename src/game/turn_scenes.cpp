@@ -47,7 +47,7 @@ void NecesidadesDeMuestra(const PersonaPtr& p, const std::vector<int>& kinds) {
 void RegisterTurnScenes() {
   RegisterScene("turn", "a level whose Build plays out the whole turn", [] {
     if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-    TLocale::SetCurrentLocale("en");
+    TLocale::SetCurrentLocale(SceneLanguage("en"));
     BeginScene();
     SeedRnd(20261215);
     if (!CurrentProfile) T_profile::createme();

@@ -40,8 +40,9 @@ GameStatePtr CreateOfferScene(const std::string& language) {
 
 void RegisterGoodPersonTestScenes() {
   RegisterScene("good-person-test",
-                "a new player's level selection offering the good person test, in English",
-                [] { return CreateOfferScene("en"); });
+                "a new player's level selection offering the good person test, in English "
+                "(or the language of --language)",
+                [] { return CreateOfferScene(SceneLanguage("en")); });
   RegisterScene("good-person-test-es", "the same in Spanish",
                 [] { return CreateOfferScene("es"); });
 }

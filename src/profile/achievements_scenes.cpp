@@ -25,7 +25,7 @@ namespace {
 void SceneTexts() {
   // The scene can start before the game's own start-up has read the texts.
   if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-  TLocale::SetCurrentLocale("en");
+  TLocale::SetCurrentLocale(SceneLanguage("en"));
 }
 
 // The current profile bound to a file of the data folder, with its mosaic.

@@ -47,11 +47,54 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
            {"wheel\n", 1},
            {"wheel 0\n", 1},
            {"wheel 1 2\n", 1},
+           {"click-label\n", 1},
+           {"click-label Close 0\n", 1},
+           {"click-label Close 2 3\n", 1},
            {"close now\n", 1}}) {
     const ScriptParse p = ParseScript(text);
     EXPECT_TRUE(p.commands.empty()) << text;
     EXPECT_EQ(p.error.rfind("line " + std::to_string(line) + ":", 0), 0u) << p.error;
   }
+}
+
+// A button clicked by what its label says: where the finder says, the N-th
+// from the top; a label that is not on the screen stops the script.
+TEST(ScriptRunner, ClickLabelClicksWhereTheLabelIs) {
+  const ScriptParse p = ParseScript("click-label Close\nclick-label Change 2\nclick-label Gone\n");
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.commands[0].kind, Kind::ClickLabel);
+  EXPECT_EQ(p.commands[0].x, 1);
+  EXPECT_EQ(p.commands[1].text, "Change");
+  EXPECT_EQ(p.commands[1].x, 2);
+
+  platform::UseVirtualClock(0);
+  platform::input::Reset();
+  std::vector<std::string> asked;
+  SetLabelFinder([&](const std::string& key) {
+    asked.push_back(key);
+    std::vector<std::pair<float, float>> at;
+    if (key == "Close") at = {{300, 400}};
+    if (key == "Change") at = {{500, 100}, {500, 140}};
+    return at;
+  });
+  ScriptRunner r(p.commands, "");
+  std::vector<std::pair<float, float>> presses;
+  bool ran = true;
+  for (int i = 0; i < 40 && ran; ++i) {
+    ran = r.BeforeFrame();
+    platform::input::Pump();
+    if (platform::input::MouseHit(1) > 0) {
+      presses.emplace_back(platform::input::MouseXf(), platform::input::MouseYf());
+    }
+    platform::AdvanceClock(r.NextFrameMillis());
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(presses, (std::vector<std::pair<float, float>>{{300, 400}, {500, 140}}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"Close", "Change", "Gone"}));
+  EXPECT_NE(r.Error().find("line 3: no button labelled 'Gone'"), std::string::npos) << r.Error();
+  SetLabelFinder(nullptr);
+  platform::input::Reset();
+  platform::UseRealClock();
 }
 
 // "wheel -3" is three separate notches towards the player, at the pointer.

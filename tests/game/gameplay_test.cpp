@@ -127,7 +127,7 @@ TEST_F(GameplayTest, TopTextsFitBetweenTheirNeighboursAndMaxClearsTheEdge) {
     const float left = t.MyAlignment < 0 ? x : t.MyAlignment > 0 ? x - w : x - w / 2;
     return std::make_pair(left, left + w);
   };
-  for (const char* language : {"en", "es"}) {
+  for (const std::string& language : TLocale::getLocales()) {
     SCOPED_TRACE(language);
     SetCurrentLocale(language);
     StartLevel(12, 5, 2);

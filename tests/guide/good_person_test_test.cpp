@@ -304,10 +304,10 @@ TEST_F(GoodPersonTest, RestartOnTheFirstScreenShowsItAgain) {
   EXPECT_EQ(Screen(), 1) << "there is nothing before the first screen";
 }
 
-TEST_F(GoodPersonTest, EveryScreenFitsItsTextAreaInBothLanguages) {
+TEST_F(GoodPersonTest, EveryScreenFitsItsTextAreaInEveryLanguage) {
   OpenLevelSelect();
   Click(T_Ventana_GTP_YesNo_Check::Open()->Boton_No);
-  for (const char* lang : {"en", "es"}) {
+  for (const std::string& lang : TLocale::getLocales()) {
     TLocale::SetCurrentLocale(lang);
     for (int n = 1; n <= T_GPT::kSteps; ++n) {
       SCOPED_TRACE(std::string(lang) + " screen " + std::to_string(n));
@@ -332,10 +332,13 @@ TEST_F(GoodPersonTest, EveryScreenFitsItsTextAreaInBothLanguages) {
       EXPECT_EQ(w->MyText_Title->MyTexto.find('\n'), std::string::npos);
       if (T_GPT_Step::AsksQuestion(n)) {
         // The question names both answers, as the buttons do (first letter
-        // aside, which the sentence may capitalise).
+        // aside, which the sentence may capitalise, and last, which agrees
+        // with the person in some languages: "Culpada" for the button's
+        // "Culpado").
         const std::string body = getText(T_GPT_Step::TextKey(n));
         for (const char* answer : {"guilty", "innocent"}) {
-          EXPECT_NE(body.find(getText(answer).substr(1)), std::string::npos) << answer;
+          const std::string word = getText(answer);
+          EXPECT_NE(body.find(word.substr(1, word.size() - 2)), std::string::npos) << answer;
         }
       }
       w->DeleteMe();

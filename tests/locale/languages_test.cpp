@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "locale/locale.h"
@@ -35,19 +36,25 @@ TEST_F(LanguagesTest, NamesByCode) {
       {"fr", 1,
        "Fran\xC3\xA7"
        "ais"},
+      {"de", 1, "Deutsch"},
+      {"pt-BR", 1, "Portugu\xC3\xAAs (Brasil)"},  // a regional variant
+      {"pt-BR", 0, "Brazilian Portuguese"},
       {"xx", 1, "xx"},  // not in the table: the code itself
   };
   for (const auto& c : cases) EXPECT_EQ(TLanguages::GetLanguage(c.iso, c.native), c.name) << c.iso;
 }
 
-TEST_F(LanguagesTest, TheShippedTableHasEveryIsoCode) {
+TEST_F(LanguagesTest, TheShippedTableHasEveryIsoCodeAndTheVariantsTheGameSpeaks) {
   const auto codes = TLanguages::getLocales();
-  EXPECT_EQ(codes.size(), 191u);
+  EXPECT_EQ(codes.size(), 192u);
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   int empty_native = 0;
   for (const auto& [iso, lang] : TLanguages::loadLanguages()) {
     EXPECT_EQ(lang.iso, iso);
-    EXPECT_TRUE(iso.size() == 2 || iso.size() == 3) << iso;
+    // A two- or three-letter code, or a two-letter code and a region.
+    EXPECT_TRUE(iso.size() == 2 || iso.size() == 3 ||
+                (iso.size() == 5 && iso[2] == '-' && std::isupper(iso[3]) && std::isupper(iso[4])))
+        << iso;
     EXPECT_FALSE(lang.language.empty()) << iso;
     if (lang.native.empty()) ++empty_native;
   }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "locale/languages.h"
 #include "platform/files.h"
 #include "text/bmfont.h"
 
@@ -200,10 +203,13 @@ class ShippedLocaleTest : public LocaleTest {
   }
 };
 
-TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndEnglishIsComplete) {
+// The languages the game speaks, as the language window lists them.
+const std::vector<std::string> kLanguages = {"de", "en", "es", "fr", "pt-BR"};
+
+TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndFiveLanguagesAreShipped) {
   EXPECT_EQ(GetDefaultLocale(), "es");
   EXPECT_EQ(GetCurrentLocale(), "es");
-  EXPECT_EQ(getLocales(), (std::vector<std::string>{"en", "es"}));
+  EXPECT_EQ(getLocales(), kLanguages);
   EXPECT_EQ(getText("Close"), "Cerrar");
   SetCurrentLocale("en");
   EXPECT_EQ(getText("Close"), "Close");
@@ -216,34 +222,80 @@ TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndEnglishIsComplete) {
   EXPECT_EQ(getText("NewPlayer"), "New Player");
   SetCurrentLocale("es");
   EXPECT_EQ(getText("Yes"), "S\xC3\xAD");
+  // Each language is named to the player in its own words.
+  LoadLanguageTable();
+  const std::map<std::string, std::string> names = {
+      {"de", "Deutsch"},
+      {"en", "English"},
+      {"es", "Espa\xC3\xB1ol"},
+      {"fr",
+       "Fran\xC3\xA7"
+       "ais"},
+      {"pt-BR", "Portugu\xC3\xAAs (Brasil)"},
+  };
+  for (const auto& code : getLocales()) EXPECT_EQ(TLanguages::GetLanguage(code, 1), names.at(code));
 }
 
-TEST_F(ShippedLocaleTest, EveryKeyHasEnglishAndSpanishThatTheFontsCanDraw) {
+// Every key in every language, written so that the game can show it: no
+// key missing (the player would read "@key"), highlights closed and on as
+// many ideas as in English, the English paragraphs kept, no word too long
+// for a window's line.
+TEST_F(ShippedLocaleTest, EveryKeyHasATextInEveryLanguage) {
   const auto keys = TLocale::Keys();
   EXPECT_GE(keys.size(), 100u);
+  auto count = [](const std::string& text, char c) {
+    return std::count(text.begin(), text.end(), c);
+  };
   for (const auto& key : keys) {
-    for (const char* lang : {"en", "es"}) {
-      ASSERT_TRUE(TLocale::HasText(key, lang)) << key << " has no " << lang << " text";
+    const std::string english = getText(key, "en");
+    for (const std::string& lang : kLanguages) {
+      SCOPED_TRACE(key + " " + lang);
+      ASSERT_TRUE(TLocale::HasText(key, lang)) << "no text";
       const std::string text = getText(key, lang);
-      EXPECT_FALSE(text.empty()) << key << " " << lang;
+      EXPECT_FALSE(text.empty());
+      EXPECT_NE(text.front(), '@');
       int open = 0;
       for (char32_t c : TBMFont::Decode(text)) {
-        EXPECT_TRUE(c == U'\n' || (c >= 32 && c < 127) || (c >= 160 && c < 256) || c == U'\u20AC' ||
-                    c == U'\u2026' || c == U'\u2019')
-            << key << " " << lang << " has a character the fonts lack: " << int(c);
         if (c == U'<') ++open;
         if (c == U'>') --open;
-        EXPECT_TRUE(open == 0 || open == 1) << key << " " << lang << ": unbalanced < >";
+        EXPECT_TRUE(open == 0 || open == 1) << "unbalanced < >";
       }
-      EXPECT_EQ(open, 0) << key << " " << lang << ": unclosed highlight";
+      EXPECT_EQ(open, 0) << "unclosed highlight";
+      EXPECT_EQ(count(text, '<'), count(english, '<')) << "highlights differ from English";
+      EXPECT_EQ(count(text, '\n'), count(english, '\n')) << "paragraphs differ from English";
       // Windows wrap at spaces: no single word may fill a line.
       std::istringstream words(text);
-      for (std::string w; words >> w;) EXPECT_LE(w.size(), 24u) << key << " " << lang << ": " << w;
+      for (std::string w; words >> w;) EXPECT_LE(TBMFont::Decode(w).size(), 24u) << w;
     }
   }
 }
 
-// Every key that the game's code asks for by name exists in both languages.
+// Every character of every text has a glyph of its own in both baked fonts
+// (a missing one would be drawn as the font's first glyph, a blank).
+TEST_F(ShippedLocaleTest, BothFontsHaveEveryCharacterOfEveryText) {
+  for (const char* name : {"ch1.fnt", "tex.fnt"}) {
+    TBMFont font;
+    font.Init(std::string(BROLM_TEST_GAME_DIR) + "/", name);
+    ASSERT_GT(font.GlyphCount(), 0) << name;
+    std::set<char32_t> lacking;
+    for (const auto& key : TLocale::Keys()) {
+      for (const std::string& lang : kLanguages) {
+        for (char32_t c : TBMFont::Decode(getText(key, lang))) {
+          if (c == U'\n' || c == U' ') continue;
+          const int g = font.FindChar(static_cast<int>(c));
+          if (g <= 0 || font.Id[g] != static_cast<int>(c)) {
+            if (lacking.insert(c).second) {
+              ADD_FAILURE() << name << " has no glyph for U+" << std::hex << int(c) << " (" << key
+                            << " " << lang << ")";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Every key that the game's code asks for by name exists in every language.
 TEST_F(ShippedLocaleTest, EveryKeyTheCodeAsksForExists) {
   namespace fs = std::filesystem;
   const fs::path src = fs::path(__FILE__).parent_path().parent_path().parent_path() / "src";
@@ -268,8 +320,9 @@ TEST_F(ShippedLocaleTest, EveryKeyTheCodeAsksForExists) {
     }
   }
   for (const auto& key : asked) {
-    EXPECT_TRUE(TLocale::HasText(key, "en")) << "no English text for \"" << key << "\"";
-    EXPECT_TRUE(TLocale::HasText(key, "es")) << "no Spanish text for \"" << key << "\"";
+    for (const std::string& lang : kLanguages) {
+      EXPECT_TRUE(TLocale::HasText(key, lang)) << "no " << lang << " text for \"" << key << "\"";
+    }
   }
 }
 
