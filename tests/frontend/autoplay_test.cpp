@@ -236,7 +236,8 @@ TEST_F(AutoplayRun, AnswersTheFirstStartsLanguageQuestion) {
   fs::remove_all(data_);
   const ExeRun unknown = Play("--no-draw --autoplay 1 --language xx");
   EXPECT_EQ(unknown.status, 3);
-  EXPECT_NE(unknown.err.find("no language 'xx' (it has en, es)"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("no language 'xx' (it has de, en, es, fr, pt-BR)"), std::string::npos)
+      << unknown.err;
 }
 
 TEST_F(AutoplayRun, BadOptionsAreRefusedBeforeTheGameStarts) {

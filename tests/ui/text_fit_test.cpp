@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ struct PlaceCase {
   std::string text;
   std::string fault;  // part of the report, empty when all is well
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextPlaceTest : public TextFitTest, public ::testing::WithParamInterface<PlaceCase> {};
 
