@@ -16,6 +16,7 @@
 #include "frontend/options_window.h"
 #include "game/gameplay.h"
 #include "guide/good_person_test.h"
+#include "highscores/highscore_game.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
 #include "profile/achievements.h"
@@ -66,8 +67,12 @@ void WireSubsystems(const std::string& language) {
   InstallOptionsWindows();
   // The options window's button starts (or resumes) the good person test.
   SetGoodPersonTestStarter(StartGoodPersonTest);
-  // The current profile is saved when the program ends.
+  // Each finished level's total goes to the online highscores.
+  InstallHighscores();
+  // The current profile is saved when the program ends, with any online id
+  // the highscore worker obtained before it stopped.
   SetExitHook([] {
+    StopHighscores();
     if (CurrentProfile) SaveCurrentProfile();
   });
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libpng-dev zlib1g-dev libxml2-dev libmariadb-dev
+  libpng-dev zlib1g-dev libxml2-dev libmariadb-dev mariadb-server
   libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -17,6 +17,7 @@ namespace {
 constexpr int kHoldMillis = 50;  // how long a click or a key stays down
 
 LabelFinder label_finder;
+std::function<void()> script_settle;
 
 bool ReadInt(std::istringstream& in, int& value) {
   std::string word;
@@ -72,6 +73,9 @@ ScriptParse ParseScript(const std::string& text) {
     } else if (word == "close") {
       c.kind = ScriptCommand::Kind::Close;
       ok = AtEnd(in);
+    } else if (word == "settle") {
+      c.kind = ScriptCommand::Kind::Settle;
+      ok = AtEnd(in);
     } else if (word == "press" || word == "release") {
       c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
       ok = AtEnd(in);
@@ -105,6 +109,10 @@ ScriptParse ParseScript(const std::string& text) {
     out.commands.push_back(c);
   }
   return out;
+}
+
+void SetScriptSettle(std::function<void()> settle) {
+  script_settle = std::move(settle);
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string shots_dir)
@@ -180,6 +188,9 @@ bool ScriptRunner::BeforeFrame() {
         return true;
       case ScriptCommand::Kind::Close:
         input::PushQuit();
+        return true;
+      case ScriptCommand::Kind::Settle:
+        if (script_settle) script_settle();
         return true;
     }
   }

@@ -16,6 +16,8 @@
 //   wait MS       let MS milliseconds of game time pass
 //   shot NAME     write what the player sees to NAME.png in the shots folder
 //   close         the window's close button
+//   settle        wait (in real time) until the game's background work is
+//                 done, for example a ranking the highscore worker reads
 //   # ...         comment
 #pragma once
 
@@ -39,7 +41,8 @@ struct ScriptCommand {
     Wait,
     Shot,
     Wheel,
-    Close
+    Close,
+    Settle
   } kind;
   int x = 0, y = 0, ms = 0;
   std::string text;
@@ -57,6 +60,9 @@ ScriptParse ParseScript(const std::string& text);
 // (click-label). The layers that know buttons and texts provide it.
 using LabelFinder = std::function<std::vector<std::pair<float, float>>(const std::string& key)>;
 void SetLabelFinder(LabelFinder finder);
+// What `settle` waits for: installed by the subsystems that work in the
+// background (none: settle only takes its frame).
+void SetScriptSettle(std::function<void()> settle);
 
 // Runs frames on the virtual clock while feeding the commands to the game.
 class ScriptRunner : public T_FrameDriver {

@@ -1,5 +1,6 @@
 #include "frontend/game_reset.h"
 
+#include "app/script.h"
 #include "app/state_manager.h"
 #include "audio/sound.h"
 #include "game/end_level.h"
@@ -8,6 +9,8 @@
 #include "game/invento.h"
 #include "game/level.h"
 #include "guide/good_person_test.h"
+#include "highscores/highscore_game.h"
+#include "highscores/highscores_window.h"
 #include "locale/locale.h"
 #include "profile/achievements.h"
 #include "profile/active_profile.h"
@@ -26,6 +29,10 @@ void ResetGame() {
   T_InventoConjunto::BuildAction = nullptr;
   T_EnlacesGamePlay::Reset();
   T_EnlacesPantallaFin::Reset();
+  SendLevelTotal = nullptr;
+  SetScriptSettle(nullptr);
+  ForgetHighscores();
+  ResetHighscoresWindow();
   ResetAchievements();
   OpenKeyMessage.reset();
   ResetGoodPersonTest();

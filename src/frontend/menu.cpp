@@ -9,6 +9,8 @@
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "guide/good_person_test.h"
+#include "highscores/highscore_game.h"
+#include "highscores/highscores_window.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
 #include "profile/change_player_window.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-std::array<std::function<void(T_Boton&)>, 4> window_openers;
+std::array<std::function<void(T_Boton&)>, 5> window_openers;
 std::function<void()> language_opener;
 
 const char* WindowName(MenuWindow w) {
@@ -35,6 +37,8 @@ const char* WindowName(MenuWindow w) {
       return "New Player";
     case MenuWindow::ChangePlayer:
       return "Change Player";
+    case MenuWindow::Highscores:
+      return "Highscores";
   }
   return "";
 }
@@ -147,6 +151,10 @@ void T_BotonChangeProfile::OpenWindow() {
   MyWindow = OpenChangePlayerWindow();
 }
 
+void T_BotonOnlineHighscores::OpenWindow() {
+  MyWindow = OpenHighscoresWindow();
+}
+
 std::shared_ptr<T_BotonOptions> T_BotonOptions::createOptions(float x, float y) {
   return MakeWindowButton<T_BotonOptions>(x, y, MenuWindow::Options, "boton2-m1.png", "Options");
 }
@@ -157,6 +165,10 @@ std::shared_ptr<T_BotonStatistics> T_BotonStatistics::createS(float x, float y) 
 std::shared_ptr<T_BotonNewProfile> T_BotonNewProfile::createNP(float x, float y) {
   return MakeWindowButton<T_BotonNewProfile>(x, y, MenuWindow::NewPlayer, "boton2-xl1.png",
                                              "NewPlayer");
+}
+std::shared_ptr<T_BotonOnlineHighscores> T_BotonOnlineHighscores::createH(float x, float y) {
+  return MakeWindowButton<T_BotonOnlineHighscores>(x, y, MenuWindow::Highscores, "boton2-xl1.png",
+                                                   "OnLineHighScores");
 }
 std::shared_ptr<T_BotonChangeProfile> T_BotonChangeProfile::createCP(float x, float y) {
   return MakeWindowButton<T_BotonChangeProfile>(x, y, MenuWindow::ChangePlayer, "boton2-xl1.png",
@@ -214,7 +226,10 @@ void T_GameState_Menu::Init() {
   TBoton_Options->SetActualState(self);
   TBoton_Statistics = T_BotonStatistics::createS(410, 470);
   TBoton_Statistics->SetActualState(self);
-  TBoton_Quit = T_BotonQuit::createQ(520, 550);
+  // Highscores and Quit share the last row, in the columns of the rows above.
+  TBoton_Highscores = T_BotonOnlineHighscores::createH(410, 550);
+  TBoton_Highscores->SetActualState(self);
+  TBoton_Quit = T_BotonQuit::createQ(640, 550);
   TBoton_Quit->SetActualState(self);
   TBoton_UserNew = T_BotonNewProfile::createNP(410, 380);
   TBoton_UserNew->SetActualState(self);
@@ -232,6 +247,9 @@ void T_GameState_Menu::Init() {
   // A fresh good person test, without steps until the player accepts it.
   PrepareGoodPersonTest();
 
+  // Scores an earlier run could not send go now.
+  ResumePendingHighscores();
+
   SetScreenMode(CurrentProfile->Byte_Fullscreen);
   ProjectionMatrix::ApplyLogicalScreen();
   T_DebugLog::NewPrint("state INIT() Succsesfull!");
@@ -243,6 +261,7 @@ void T_GameState_Menu::Cleanup() {
 
 void T_GameState_Menu::Update_Me() {
   UpdateObjects();
+  ApplyHighscoreResults();
 }
 
 void T_GameState_Menu::DrawMe() {

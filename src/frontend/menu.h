@@ -2,7 +2,7 @@
 // Starting it reads the settings and the active player's profile (making
 // "New Player" on a first run), makes a fresh mouse pointer, the sound player
 // and the music when missing, and builds the screen: decorations, a welcome
-// line with the player's name and six buttons.
+// line with the player's name and seven buttons.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@ class T_GameState_Menu;
 class T_Ventana_StatisticsList;
 class T_Ventana_NewPlayer_Input;
 class T_Ventana_ChangePlayerList;
+class T_Ventana_OnlineHighscores;
 
 // The menu's buttons: an image, a start-menu label and the menu state.
 class T_BotonMenu : public T_Boton {
@@ -50,11 +51,12 @@ class T_BotonQuit : public T_BotonMenu {
   unsigned char WhenReleased() override;
 };
 
-// The four buttons that open a window. Each runs the opener installed for it
+// The five buttons that open a window. Each runs the opener installed for it
 // (SetMenuWindowOpener) when there is one, else its own window: New Player,
-// Change Player and Statistics open the profile windows; Options has none
-// yet and only writes a debug-log line.
-enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer };
+// Change Player and Statistics open the profile windows, Highscores the
+// online highscores; Options has none of its own and only writes a
+// debug-log line.
+enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer, Highscores };
 void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton& button)> opener);
 // Opens the language window; the menu runs it at the end of its start when
 // no interface language has been chosen yet.
@@ -92,6 +94,13 @@ class T_BotonChangeProfile : public T_BotonMenuWindow {
   void OpenWindow() override;
 };
 
+class T_BotonOnlineHighscores : public T_BotonMenuWindow {
+ public:
+  std::weak_ptr<T_Ventana_OnlineHighscores> MyWindow;
+  static std::shared_ptr<T_BotonOnlineHighscores> createH(float x, float y);
+  void OpenWindow() override;
+};
+
 class T_GameState_Menu : public T_GameState {
  public:
   std::shared_ptr<T_BotonEmpezar_Juego> TBoton_Start;
@@ -100,6 +109,7 @@ class T_GameState_Menu : public T_GameState {
   std::shared_ptr<T_BotonQuit> TBoton_Quit;
   std::shared_ptr<T_BotonNewProfile> TBoton_UserNew;
   std::shared_ptr<T_BotonChangeProfile> TBoton_UserChange;
+  std::shared_ptr<T_BotonOnlineHighscores> TBoton_Highscores;
   TextBoxPtr TextBox_Welcome;
   // True after Init when no interface language has been chosen yet (the
   // language window opener runs then).
@@ -110,6 +120,7 @@ class T_GameState_Menu : public T_GameState {
   virtual void Init();
 
   void Cleanup() override;
+  // The objects' step, and what the highscore worker brought (online ids).
   void Update_Me() override;
   void DrawMe() override;
   void EndState() override;  // on to the level selection

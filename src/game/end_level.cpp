@@ -18,6 +18,7 @@
 #include "ui/window.h"
 
 std::function<void()> OpenChooseObjectiveWindow;
+std::function<void(int total)> SendLevelTotal;
 std::function<void()> T_EnlacesPantallaFin::AlCrear;
 std::function<void()> T_EnlacesPantallaFin::AlTerminar;
 
@@ -508,6 +509,8 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
     Trace("Level finished: bonus total " + std::to_string(sumadebonustotal) + ", score " +
           std::to_string(p.Player_Score));
     ShowCategoriesInfo();
+    // The total goes to the table of the category just shown.
+    if (SendLevelTotal) SendLevelTotal(sumadebonustotal);
     StartEndLevelTutorial();
   }
 }

@@ -32,6 +32,9 @@ int BonusMerchant(int earned, int spent, int difficulty);
 // cups screen installs it; while it is open the Continue button is unusable
 // (the window makes it usable again when it closes).
 extern std::function<void()> OpenChooseObjectiveWindow;
+// Hands the level's total bonus to the online highscores once the level's
+// last number is shown (installed by them; nothing when unset).
+extern std::function<void(int total)> SendLevelTotal;
 
 // What the tutorial asks of the screen: each is called when set.
 struct T_EnlacesPantallaFin {

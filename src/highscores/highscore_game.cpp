@@ -1,0 +1,101 @@
+#include "highscores/highscore_game.h"
+
+#include <memory>
+
+#include "app/debug_log.h"
+#include "app/script.h"
+#include "app/startup.h"
+#include "game/end_level.h"
+#include "platform/files.h"
+#include "profile/active_profile.h"
+#include "profile/profile.h"
+
+namespace {
+
+std::unique_ptr<T_HighscoreService> service;
+
+std::string PendingFile() {
+  return DataFolder + "highscores-pending.txt";
+}
+
+// The category's key for the current profile's score, as the end of the
+// level shows it.
+std::string CurrentCategory() {
+  const T_profile& p = *CurrentProfile;
+  if (!p.Str_MyCategoria.empty()) return p.Str_MyCategoria;
+  if (p.Player_Score < 10000) return kCategoryNovice;
+  return p.Player_Score < 500000 ? kCategoryAmateur : kCategoryProfessional;
+}
+
+void StoreOnlineId(const OnlineIdResult& r) {
+  const std::string id = r.online_id.empty() ? "0" : r.online_id;
+  if (CurrentProfile && CurrentProfile->MyFile_name == r.profile &&
+      CurrentProfile->Player_Name == r.name) {
+    CurrentProfile->str_Online_id = id;
+    SaveCurrentProfile();
+    T_DebugLog::NewPrint("Highscores: online id stored for " + r.name);
+    return;
+  }
+  // Another profile by now: its own file, if it is still that player's.
+  T_profile record;
+  record.Set_Profile(r.profile, r.name);
+  if (!record.LoadMe() || record.Player_Name != r.name) return;
+  record.str_Online_id = id;
+  record.SaveMe();
+}
+
+}  // namespace
+
+T_HighscoreService& Highscores() {
+  if (!service) {
+    const HighscoreSettings settings = LoadHighscoreSettings();
+    T_DebugLog::NewPrint("Highscores: server " + settings.host +
+                         (settings.socket.empty() ? "" : " (socket)") + ", schema " +
+                         settings.schema + ", user " + settings.user +
+                         (settings.source.empty() ? "" : ", from " + settings.source));
+    service = std::make_unique<T_HighscoreService>(settings, PendingFile());
+  }
+  return *service;
+}
+
+bool HighscoresStarted() {
+  return service != nullptr;
+}
+
+void StopHighscores() {
+  if (!service) return;
+  service->Stop();
+  ApplyHighscoreResults();  // what it obtained before it stopped
+  service.reset();
+}
+
+void ForgetHighscores() {
+  service.reset();
+}
+
+void ApplyHighscoreResults() {
+  if (!service) return;
+  for (const std::string& line : service->TakeLog()) T_DebugLog::NewPrint(line);
+  for (const OnlineIdResult& r : service->TakeOnlineIds()) StoreOnlineId(r);
+}
+
+void SubmitLevelTotal(int total) {
+  if (total == 0 || !CurrentProfile) return;
+  ApplyHighscoreResults();  // an id that just arrived goes with this score
+  const T_profile& p = *CurrentProfile;
+  Highscores().SubmitScore(p.MyFile_name, p.Player_Name, p.str_Online_id, CurrentCategory(), total);
+}
+
+void ResumePendingHighscores() {
+  if (!service && platform::FileExists(PendingFile()) &&
+      !LoadPendingScores(PendingFile()).empty()) {
+    Highscores();
+  }
+}
+
+void InstallHighscores() {
+  SendLevelTotal = SubmitLevelTotal;
+  SetScriptSettle([] {
+    if (service) service->WaitIdle();
+  });
+}

@@ -1,0 +1,364 @@
+// The highscore client against the real test server: online ids, scores in
+// their category's table, the ranking of every period on rows with chosen
+// times, names that look like SQL, and what the game's account may not do.
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "highscore_fixture.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<RankingRow>& rows) {
+  std::vector<std::string> names;
+  for (const RankingRow& r : rows) names.push_back(r.Name());
+  return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The rankings as first written: every row of the period, computed from the
+// dates of each row.
+const std::string kDateColumns =
+    "SELECT a.name,a.score,year(a.time)*10000+month(a.time)*100+day(a.time),"
+    "hour(a.time)*10000+minute(a.time)*100+second(a.time) FROM ";
+const std::string kWeekColumns =
+    "SELECT a.name,a.score,yearweek(a.time,0),yearweek(date_add(now(),interval -1 week),0) FROM ";
+
+std::string FirstWritten(const std::string& table, const std::string& period, bool previous) {
+  if (period == "3hs" && !previous) {
+    return kDateColumns + table +
+           " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time) = "
+           "year(now())*10000+month(now())*100+day(now()) and floor(hour(a.time)/3) = "
+           "floor(hour(now())/3) ORDER BY a.score desc";
+  }
+  if (period == "3hs") {
+    return kDateColumns + table +
+           " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time) = "
+           "year(date_add(now(),interval -3 hour))*10000+month(date_add(now(),interval -3 "
+           "hour))*100+day(date_add(now(),interval -3 hour)) and floor(hour(a.time)/3) = "
+           "floor(hour(date_add(now(),interval -3 hour))/3) ORDER BY a.score desc";
+  }
+  if (period == "dia" && !previous) {
+    return kDateColumns + table +
+           " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time)>="
+           "year(now())*10000+month(now())*100+day(now()) ORDER BY a.score desc";
+  }
+  if (period == "dia") {
+    return kDateColumns + table +
+           " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time)=year(date_add(now(),"
+           "interval -1 day))*10000+month(date_add(now(),interval -1 day))*100+day(date_add(now("
+           "),interval -1 day)) ORDER BY a.score desc";
+  }
+  if (period == "semana" && !previous) {
+    return "SELECT a.name,a.score,yearweek(a.time,0),yearweek(now(),0) FROM " + table +
+           " a where yearweek(a.time,0)=yearweek(now(),0) ORDER BY a.score desc";
+  }
+  if (period == "semana") {
+    return kWeekColumns + table +
+           " a where yearweek(a.time,0)=yearweek(date_add(now(),interval -1 week),0) ORDER BY "
+           "a.score desc";
+  }
+  if (period == "mes" && !previous) {
+    return kDateColumns + table +
+           " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time)>="
+           "year(now())*10000+month(now())*100+1 ORDER BY a.score desc";
+  }
+  return kDateColumns + table +
+         " a WHERE year(a.time)*10000+month(a.time)*100+day(a.time)>=year(date_add(now(),"
+         "interval -1 month))*10000+month(date_add(now(),interval -1 month))*100+1 ORDER BY "
+         "a.score desc";
+}
+
+std::vector<std::vector<std::string>> Cells(const std::vector<RankingRow>& rows) {
+  std::vector<std::vector<std::string>> out;
+  for (const RankingRow& r : rows) {
+    out.push_back({r.Name(), std::to_string(r.Score()), r.DateCell(), r.TimeCell()});
+  }
+  return out;
+}
+
+class HighscoreClient : public HighscoreServerTest {};
+
+TEST_F(HighscoreClient, AnIdRequestGivesEachPlayerANewUnguessableId) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string a = client.RequestOnlineId("Ana");
+  const std::string b = client.RequestOnlineId("Ana");
+  ASSERT_EQ(a.size(), 32u) << client.LastError();
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(AdminColumn("SELECT name FROM players WHERE online_id = '" + a + "'"),
+            std::vector<std::string>{"Ana"});
+}
+
+TEST_F(HighscoreClient, ScoresGoToTheirCategorysTableOnceEach) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId("Ana");
+  ASSERT_FALSE(id.empty()) << client.LastError();
+
+  EXPECT_TRUE(client.NewScore(id, 75));  // the first category's table
+  for (int i = 0; i < 2; ++i) {          // the same submission twice
+    EXPECT_TRUE(client.NewScoreInCategory(id, 320, "amateurv", std::string(32, 'a')))
+        << client.LastError();
+  }
+  EXPECT_TRUE(client.NewScoreInCategory(id, 900, "professionalv", std::string(32, 'b')));
+
+  EXPECT_EQ(AdminColumn("SELECT CONCAT(name, ' ', score) FROM novicev"),
+            std::vector<std::string>{"Ana 75"});
+  EXPECT_EQ(AdminColumn("SELECT CONCAT(name, ' ', score) FROM amateurv"),
+            std::vector<std::string>{"Ana 320"});
+  EXPECT_EQ(AdminColumn("SELECT CONCAT(name, ' ', score) FROM professionalv"),
+            std::vector<std::string>{"Ana 900"});
+  // Stamped with the server's time.
+  EXPECT_EQ(AdminColumn("SELECT ABS(TIMESTAMPDIFF(SECOND, time, now())) < 60 FROM amateurv"),
+            std::vector<std::string>{"1"});
+}
+
+TEST_F(HighscoreClient, AScoreOfZeroSendsNothing) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId("Ana");
+  EXPECT_TRUE(client.NewScore(id, 0));
+  EXPECT_TRUE(client.NewScoreInCategory(id, 0, "amateurv", std::string(32, 'c')));
+  EXPECT_EQ(Count("novicev") + Count("amateurv"), 0);
+
+  // Not even a connection is made for it.
+  HighscoreSettings nowhere = game_;
+  nowhere.socket = "/nonexistent/brolm.sock";
+  T_UpdateOnlineHighscore offline(nowhere);
+  EXPECT_TRUE(offline.NewScore(id, 0));
+  EXPECT_FALSE(offline.IsOpen());
+}
+
+TEST_F(HighscoreClient, AnUnknownIdIsRefused) {
+  T_UpdateOnlineHighscore client(game_);
+  EXPECT_FALSE(client.NewScore("0123456789abcdef0123456789abcdef", 10));
+  EXPECT_NE(client.LastError().find("unknown online id"), std::string::npos);
+  EXPECT_EQ(Count("novicev"), 0);
+}
+
+// Rows at times chosen around the server's now; each period's ranking, current
+// and previous, lists what belongs to it and matches the rankings as first
+// written row for row.
+TEST_F(HighscoreClient, EveryPeriodListsItsRowsLikeTheFirstWrittenStatements) {
+  Player("p", "P");
+  const struct {
+    const char* name;
+    int score;
+    const char* when;
+  } rows[] = {
+      {"Now", 500, "now()"},
+      {"BlockBefore", 400,
+       "TIMESTAMP(CURDATE()) + INTERVAL (HOUR(now()) DIV 3) * 3 HOUR - INTERVAL 1 SECOND"},
+      {"Yesterday", 300, "now() - INTERVAL 1 DAY"},
+      {"LastWeek", 200, "now() - INTERVAL 1 WEEK"},
+      {"LastMonth", 100, "now() - INTERVAL 1 MONTH"},
+      {"TwoMonths", 50, "now() - INTERVAL 2 MONTH"},
+  };
+  for (const auto& r : rows) {
+    Admin(std::string("INSERT INTO amateurv (player, name, score, time) SELECT id, '") + r.name +
+          "', " + std::to_string(r.score) + ", " + r.when + " FROM players");
+  }
+  const struct {
+    const char* period;
+    bool previous;
+    std::vector<std::string> in, out;
+  } cases[] = {
+      {"3hs", false, {"Now"}, {"BlockBefore", "Yesterday", "TwoMonths"}},
+      {"3hs", true, {"BlockBefore"}, {"Now", "TwoMonths"}},
+      {"dia", false, {"Now"}, {"Yesterday", "LastWeek"}},
+      {"dia", true, {"Yesterday"}, {"Now", "LastWeek"}},
+      {"semana", false, {"Now"}, {"LastWeek", "LastMonth"}},
+      {"semana", true, {"LastWeek"}, {"Now", "LastMonth"}},
+      {"mes", false, {"Now"}, {"LastMonth", "TwoMonths"}},
+      // The previous month's ranking runs from its first day on: this
+      // month's scores are in it.
+      {"mes", true, {"LastMonth", "Now"}, {"TwoMonths"}},
+  };
+  T_UpdateOnlineHighscore client(game_);
+  client.Change_Categoria("Amateur");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.period) + (c.previous ? " previous" : " current"));
+    client.Change_Rango(c.period, c.previous);
+    ASSERT_TRUE(client.GetRanking()) << client.LastError();
+    const auto ours = client.RankingLista;
+    for (const auto& n : c.in) EXPECT_TRUE(Has(Names(ours), n)) << n;
+    for (const auto& n : c.out) EXPECT_FALSE(Has(Names(ours), n)) << n;
+    EXPECT_GT(client.SecondsLeft, 0);
+
+    client.MyRangoQuery = FirstWritten("amateurv", c.period, c.previous);
+    ASSERT_TRUE(client.GetRanking()) << client.LastError();
+    EXPECT_EQ(Cells(ours), Cells(client.RankingLista));
+  }
+}
+
+TEST_F(HighscoreClient, ARankingHoldsTheBestHundredBestFirst) {
+  Player("p", "P");
+  Admin(
+      "INSERT INTO novicev (player, name, score, time) "
+      "SELECT p.id, CONCAT('N', s.seq), s.seq, now() FROM players p, seq_1_to_130 s");
+  T_UpdateOnlineHighscore client(game_);
+  client.Change_Rango("dia", false);
+  ASSERT_TRUE(client.GetRanking()) << client.LastError();
+  ASSERT_EQ(client.RankingLista.size(), 100u);
+  EXPECT_EQ(client.RankingLista.front().Score(), 130);
+  EXPECT_EQ(client.RankingLista.back().Score(), 31);
+}
+
+TEST_F(HighscoreClient, EqualScoresRankTheEarlierFirst) {
+  Player("p", "P");
+  Admin(
+      "INSERT INTO novicev (player, name, score, time) SELECT id, 'Later', 70, now() "
+      "FROM players");
+  Admin(
+      "INSERT INTO novicev (player, name, score, time) SELECT id, 'Earlier', 70, "
+      "now() - INTERVAL 1 SECOND FROM players");
+  T_UpdateOnlineHighscore client(game_);
+  client.Change_Rango("mes", false);
+  ASSERT_TRUE(client.GetRanking());
+  EXPECT_EQ(Names(client.RankingLista), (std::vector<std::string>{"Earlier", "Later"}));
+}
+
+TEST_F(HighscoreClient, AnEmptyRankingIsReadAsNoRows) {
+  T_UpdateOnlineHighscore client(game_);
+  client.RankingLista.push_back(RankingRow::Createme());  // from an earlier read
+  client.Change_Categoria("Professional");
+  client.Change_Rango("semana", true);
+  EXPECT_TRUE(client.GetRanking()) << client.LastError();
+  EXPECT_TRUE(client.RankingLista.empty());
+}
+
+TEST_F(HighscoreClient, TheCategoriesReadTheirOwnTables) {
+  Player("p", "P");
+  ScoreAt("novicev", "p", 1, "now()");
+  ScoreAt("amateurv", "p", 2, "now()");
+  ScoreAt("professionalv", "p", 3, "now()");
+  T_UpdateOnlineHighscore client(game_);
+  const struct {
+    const char* category;
+    int score;
+  } cases[] = {{"Novice", 1}, {"Amateur", 2}, {"Professional", 3}, {"novicev; DROP", 1}};
+  for (const auto& c : cases) {
+    client.Change_Categoria(c.category);
+    ASSERT_TRUE(client.GetRanking()) << c.category << ": " << client.LastError();
+    ASSERT_EQ(client.RankingLista.size(), 1u);
+    EXPECT_EQ(client.RankingLista[0].Score(), c.score) << c.category;
+  }
+}
+
+TEST_F(HighscoreClient, ThePlayersLastLevelIsFoundByNameAndScore) {
+  RankingRow a, b, c;
+  for (auto [row, name, score] :
+       {std::tuple{&a, "Ana", 300}, std::tuple{&b, "Bo", 200}, std::tuple{&c, "Ana", 200}}) {
+    row->Insert_String(name);
+    row->Insert_Int(score);
+  }
+  const std::vector<RankingRow> rows = {a, b, c};
+  EXPECT_EQ(AlertNewRanking(rows, "Ana", 200), 3);
+  EXPECT_EQ(AlertNewRanking(rows, "Ana", 300), 1);
+  EXPECT_EQ(AlertNewRanking(rows, "Bo", 300), 0);
+  EXPECT_EQ(AlertNewRanking(rows, "ana", 300), 0);
+  EXPECT_EQ(AlertNewRanking({}, "Ana", 300), 0);
+}
+
+TEST_F(HighscoreClient, ANameThatLooksLikeSqlIsStoredAndShownAsTyped) {
+  const std::string hostile = "x'); DROP TABLE novicev; --";
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId(hostile);
+  ASSERT_FALSE(id.empty()) << client.LastError();
+  ASSERT_TRUE(client.NewScore(id, 42)) << client.LastError();
+  client.Change_Rango("3hs", false);
+  ASSERT_TRUE(client.GetRanking()) << client.LastError();
+  ASSERT_EQ(client.RankingLista.size(), 1u);
+  EXPECT_EQ(client.RankingLista[0].Name(), hostile);
+  EXPECT_EQ(client.AlertNewRanking(hostile, 42), 1);
+}
+
+TEST_F(HighscoreClient, NamesTravelAsUtf8AndBrokenBytesAreReplaced) {
+  T_UpdateOnlineHighscore client(game_);
+  const struct {
+    std::string typed, stored;
+  } cases[] = {
+      {"Señora Núñez", "Señora Núñez"},
+      {"bad\xff\xfe", "bad??"},
+      {std::string(70, 'a'), std::string(64, 'a')},
+  };
+  for (const auto& c : cases) {
+    const std::string id = client.RequestOnlineId(c.typed);
+    ASSERT_FALSE(id.empty()) << client.LastError();
+    EXPECT_EQ(AdminColumn("SELECT name FROM players WHERE online_id = '" + id + "'"),
+              std::vector<std::string>{c.stored});
+  }
+}
+
+// The game's account may call the routines and read the rankings, nothing else.
+TEST_F(HighscoreClient, TheGamesAccountIsRefusedEverythingElse) {
+  Player("p", "P");
+  ScoreAt("novicev", "p", 10, "now()");
+  MYSQL* db = mysql_init(nullptr);
+  ASSERT_NE(mysql_real_connect(db, game_.host.c_str(), game_.user.c_str(), game_.password.c_str(),
+                               game_.schema.c_str(), game_.port, game_.socket.c_str(), 0),
+            nullptr)
+      << mysql_error(db);
+  for (const char* sql :
+       {"DELETE FROM novicev", "UPDATE novicev SET score = 1",
+        "INSERT INTO novicev (player, name, score, time) VALUES (1, 'x', 1, now())",
+        "DROP TABLE novicev", "SELECT online_id FROM players", "SELECT player FROM novicev",
+        "SELECT User FROM mysql.user", "CREATE TABLE t (a INT)"}) {
+    MYSQL_STMT* st = mysql_stmt_init(db);
+    const bool refused =
+        mysql_stmt_prepare(st, sql, std::strlen(sql)) != 0 || mysql_stmt_execute(st) != 0;
+    EXPECT_TRUE(refused) << sql;
+    mysql_stmt_close(st);
+  }
+  mysql_close(db);
+  EXPECT_EQ(Count("novicev"), 1);
+}
+
+TEST_F(HighscoreClient, FailuresAreReportedAndTheNextCallConnectsAgain) {
+  HighscoreSettings wrong = game_;
+  wrong.password = "not-the-password";
+  HighscoreSettings nowhere = game_;
+  nowhere.socket = "/nonexistent/brolm.sock";
+  for (const HighscoreSettings& s : {wrong, nowhere}) {
+    T_UpdateOnlineHighscore client(s);
+    EXPECT_FALSE(client.GetRanking());
+    EXPECT_TRUE(client.ConnectFailed());
+    EXPECT_TRUE(client.RequestOnlineId("Ana").empty());
+    EXPECT_EQ(client.LastError().find("not-the-password"), std::string::npos);
+  }
+
+  // A table gone from the server: the ranking fails, the connection comes
+  // back for the next call.
+  T_UpdateOnlineHighscore client(game_);
+  client.Change_Categoria("Amateur");
+  Admin("RENAME TABLE amateurv TO amateurv_away");
+  const bool read = client.GetRanking();
+  Admin("RENAME TABLE amateurv_away TO amateurv");
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(client.ConnectFailed());
+  EXPECT_TRUE(client.GetRanking()) << client.LastError();
+}
+
+TEST(HighscoreStatements, OnlyTheScoreTablesAndKnownPeriodsMakeAStatement) {
+  EXPECT_EQ(RankingStatement("players", "dia", false), "");
+  EXPECT_EQ(RankingStatement("novicev a; DROP TABLE x", "dia", false), "");
+  EXPECT_EQ(RankingStatement("novicev", "year", false), "");
+  EXPECT_EQ(PeriodEndStatement("year"), "");
+  for (const auto& c : kHighscoreCategories) {
+    EXPECT_EQ(HighscoreTableOf(c.category), std::string(c.table));
+  }
+  EXPECT_EQ(HighscoreTableOf("novicev'"), std::string("novicev"));
+
+  // An unknown period keeps the statement.
+  T_UpdateOnlineHighscore client(HighscoreSettings{});
+  client.Change_Rango("dia", true);
+  const std::string before = client.MyRangoQuery;
+  client.Change_Rango("year", false);
+  EXPECT_EQ(client.MyRangoQuery, before);
+}
+
+}  // namespace
