@@ -1,7 +1,11 @@
 // The highscore client against the real test server: online ids, scores in
 // their category's table, the ranking of every period on rows with chosen
 // times, names that look like SQL, and what the game's account may not do.
+#include <arpa/inet.h>
 #include <mysql.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -341,6 +345,31 @@ TEST_F(HighscoreClient, FailuresAreReportedAndTheNextCallConnectsAgain) {
   EXPECT_FALSE(read);
   EXPECT_FALSE(client.ConnectFailed());
   EXPECT_TRUE(client.GetRanking()) << client.LastError();
+}
+
+// A server that takes the connection and never says a word: the client
+// gives up after its timeouts instead of waiting for ever.
+TEST_F(HighscoreClient, AServerThatNeverAnswersFailsAfterTheTimeouts) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+  HighscoreSettings silent = game_;
+  silent.host = "127.0.0.1";
+  silent.socket.clear();
+  silent.port = ntohs(address.sin_port);
+  silent.connect_timeout = silent.read_timeout = silent.write_timeout = 1;
+  T_UpdateOnlineHighscore client(silent);
+  EXPECT_FALSE(client.GetRanking());
+  EXPECT_TRUE(client.ConnectFailed());
+  EXPECT_FALSE(client.IsOpen());
+  close(listener);
 }
 
 TEST(HighscoreStatements, OnlyTheScoreTablesAndKnownPeriodsMakeAStatement) {
