@@ -114,9 +114,12 @@ BENCHMARK_CAPTURE(BM_Ranking, month_before, kPeriodMonth, true)
     ->UseRealTime();
 
 // One submission of a level's total through SUBMIT_CATEGORY, each with its
-// own submission name; items per second are submissions per second.
+// own submission name; items per second are submissions per second, from one
+// player's connection, and from many players at once (each thread is a
+// connection: the server commits their submissions together).
 void BM_Submit(benchmark::State& state) {
-  T_UpdateOnlineHighscore client(Settings());
+  static const HighscoreSettings settings = Settings();
+  T_UpdateOnlineHighscore client(settings);
   const std::string id = client.RequestOnlineId("Bench Player");
   int score = 1;
   for (auto _ : state) {
@@ -127,7 +130,7 @@ void BM_Submit(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Submit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Submit)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(8)->Threads(32);
 
 }  // namespace
 
