@@ -16,6 +16,7 @@
 #include "frontend/options_window.h"
 #include "game/gameplay.h"
 #include "guide/good_person_test.h"
+#include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
@@ -62,6 +63,8 @@ void WireSubsystems(const std::string& language) {
   InstallAchievements();
   // The level selection offers the good person test once.
   InstallGoodPersonTest();
+  // A new player's first level asks whether to follow the tutorial.
+  InstallTutorial();
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
   // The menu's Options button and the first start's language question.
   InstallOptionsWindows();
@@ -109,6 +112,9 @@ void PrintHelp() {
       "                  or into another text; the run then exits 4\n"
       "  --good-person-test  with --autoplay: accept the good person test when it is\n"
       "                  offered and take it to its end (default: decline it)\n"
+      "  --tutorial      with --autoplay: accept the tutorial when a level asks and follow\n"
+      "                  it to its end, with a screenshot of every step when --shots is\n"
+      "                  given (default: decline it)\n"
       "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
       "                  (--autoplay with --shots writes them at milestones)\n"
       "  --random-start N  start value of the game's random numbers (default with\n"
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
   std::string language;
   bool good_person_test = false;
   bool check_texts = false;
+  bool tutorial = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -171,6 +178,8 @@ int main(int argc, char** argv) {
       check_texts = true;
     } else if (arg == "--good-person-test") {
       good_person_test = true;
+    } else if (arg == "--tutorial") {
+      tutorial = true;
     } else if (arg == "--no-draw") {
       options.no_draw = true;
     } else if (arg == "--random-start") {
@@ -215,6 +224,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;
   }
+  if (tutorial && autoplay_levels < 0) {
+    std::fprintf(stderr, "brolm: --tutorial goes with --autoplay\n");
+    return 2;
+  }
   if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
     std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
     return 2;
@@ -236,6 +249,7 @@ int main(int argc, char** argv) {
       autoplay.setups = std::move(*parsed);
     }
     autoplay.good_person_test = good_person_test;
+    autoplay.tutorial = tutorial;
     if (shots_given) autoplay.shots_dir = options.shots_dir;
     if (!language.empty()) autoplay.language = language;
     if (!options.random_start) options.random_start = 1;

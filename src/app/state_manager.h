@@ -59,8 +59,14 @@ class T_Global_Objects {
   void When_StateEnd() {}
   void Put_in_Background(const ObjetoPtr& o, T_ObjectList& list);
   void Put_in_Foreground(const ObjetoPtr& o, T_ObjectList& list);
-  // Store_Tutorial, Tutorial_End and When_StateStart come with the tutorial
-  // and the mouse pointer.
+  // The tutorial's part, defined with the tutorial (guide/tutorial.cpp),
+  // which owns the step scroller:
+  // holds the running tutorial and shows a new step scroller at (700, 550);
+  void Store_Tutorial(std::shared_ptr<T_Tutorial> t);
+  // forgets the tutorial and removes the scroller;
+  void Tutorial_End();
+  // after a change of screen: the scroller on top, then the pointer above it.
+  void When_StateStart();
 };
 
 class T_StateManager {

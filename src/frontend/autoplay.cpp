@@ -15,6 +15,8 @@
 #include "guide/good_person_test.h"
 #include "guide/gpt_offer.h"
 #include "guide/gpt_window.h"
+#include "guide/tutorial.h"
+#include "guide/tutorial_script.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "profile/level_select.h"
@@ -156,6 +158,9 @@ std::uint64_t T_AutoPlayer::Fingerprint() const {
     h = Mix(h, static_cast<std::uint32_t>(p->Felicidad));
     h = Mix(h, p->Array_Necesidad.size());
   }
+  if (auto tutorial = T_Tutorial::Me()) {
+    h = Mix(h, static_cast<std::uint32_t>(tutorial->Active_Step_Index));
+  }
   if (auto screen = T_PantallaEndLevel::Me()) {
     h = Mix(h, static_cast<std::uint32_t>(screen->StepsDone()));
     h = Mix(h, screen->SequenceStarted);
@@ -287,9 +292,67 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
   return true;
 }
 
+bool T_AutoPlayer::AnswerTutorial() {
+  if (auto question = OpenTutorialQuestion()) {
+    if (options_.tutorial && question.get() != tutorial_seen_) {
+      tutorial_seen_ = question.get();
+      Shot("tutorial-question");
+      return true;
+    }
+    // Yes first, then No.
+    const size_t answer = options_.tutorial ? 0 : 1;
+    if (question->MyButtons.size() > answer && question->MyButtons[answer]) {
+      if (answer == 0) tutorial_accepted_ = true;
+      Click(question->MyButtons[answer]->X, question->MyButtons[answer]->y);
+    } else {
+      Wait(100);
+    }
+    return true;
+  }
+  auto tutorial = T_Tutorial::Me();
+  if (tutorial_accepted_ && !tutorial_done_ && !tutorial) {
+    tutorial_done_ = true;
+    std::fprintf(options_.out, "autoplay: tutorial followed to its end, %d step windows seen\n",
+                 tutorial_steps_);
+    std::fflush(options_.out);
+  }
+  auto window = OpenTutorialStepWindow();
+  if (!options_.tutorial || !tutorial || !window) return false;
+  const int step = tutorial->Active_Step_Index + 1;
+  if (window.get() != tutorial_seen_) {
+    // Each step is looked at (and photographed) before it is answered.
+    tutorial_seen_ = window.get();
+    ++tutorial_steps_;
+    tutorial_last_step_ = std::max(tutorial_last_step_, step);
+    char name[32];
+    std::snprintf(name, sizeof name, "tutorial-step-%02d", step);
+    Shot(name);
+    return true;
+  }
+  // Now and then the scroller's right arrow instead of Continue, where the
+  // step lets it move on.
+  auto shared = T_Global_Objects::Me();
+  auto scroller = shared ? shared->Tut_step_scroller : nullptr;
+  auto current = tutorial->Current();
+  if (step % 4 == 0 && scroller && scroller->Arrow_Right && current &&
+      current->Allow_Forward_scroll == 1 && scroller->Arrow_Right->InObjectList()) {
+    Click(scroller->Arrow_Right->X, scroller->Arrow_Right->y);
+    return true;
+  }
+  // Continue; or Close on a step that waits for the player.
+  if (!window->MyButtons.empty() && window->MyButtons.front()) {
+    Click(window->MyButtons.front()->X, window->MyButtons.front()->y);
+  } else {
+    Wait(100);
+  }
+  return true;
+}
+
 bool T_AutoPlayer::AnswerWindows() {
   // The good person test's offer, and the test itself once accepted.
   if (AnswerGoodPersonTest()) return true;
+  // The tutorial's question, and its steps once accepted.
+  if (AnswerTutorial()) return true;
   // The key message lies above everything and holds the pointer: Close.
   if (auto message = OpenKeyMessage.lock()) {
     if (!message->MyButtons.empty() && message->MyButtons.front()) {
@@ -456,6 +519,11 @@ void T_AutoPlayer::AtLoopEnd() {
   if (options_.good_person_test && gpt_offered_ && !gpt_done_) {
     Fail("the good person test was not taken to its end (" + std::to_string(gpt_screens_) +
          " screens seen)");
+  } else if (options_.tutorial && !tutorial_accepted_) {
+    Fail("the tutorial was not offered (this player has answered its question before)");
+  } else if (options_.tutorial && (!tutorial_done_ || tutorial_last_step_ < kTutorialSteps)) {
+    Fail("the tutorial was not followed to its end (step " + std::to_string(tutorial_last_step_) +
+         " of " + std::to_string(kTutorialSteps) + " reached)");
   } else if (levels_done_ < options_.levels) {
     Fail("the game ended after " + std::to_string(levels_done_) + " of " +
          std::to_string(options_.levels) + " levels, " + Where());

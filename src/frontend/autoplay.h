@@ -64,6 +64,11 @@ struct AutoplayOptions {
   // takes the test to its end (Continue, and Innocent and Guilty in turn on
   // the questions), with a screenshot of every screen when shots are on.
   bool good_person_test = false;
+  // The tutorial's question: false answers No; true answers Yes and follows
+  // the tutorial to its end (Continue, or now and then the scroller's right
+  // arrow, on every step that asks for it; Close on the steps that wait for
+  // the player), with a screenshot of every step when shots are on.
+  bool tutorial = false;
   std::FILE* out = stdout;   // the per-level lines
   std::FILE* warn = stderr;  // sizes that had to be lowered
 };
@@ -110,6 +115,8 @@ class T_AutoPlayer : public T_FrameDriver {
   bool AnswerLanguage();
   // The good person test's offer and screens; true when it acted.
   bool AnswerGoodPersonTest();
+  // The tutorial's question and steps; true when it acted.
+  bool AnswerTutorial();
   // One click or key press of the turn being prepared; false when the
   // invention is ready to be built.
   bool PrepareBuild();
@@ -160,6 +167,11 @@ class T_AutoPlayer : public T_FrameDriver {
   const void* gpt_shot_ = nullptr;  // the test window last photographed
   bool gpt_offered_ = false;        // the offer came
   bool gpt_done_ = false;           // the test was taken to its end
+  const void* tutorial_seen_ = nullptr;  // the tutorial window last looked at
+  bool tutorial_accepted_ = false;
+  bool tutorial_done_ = false;  // the tutorial ended
+  int tutorial_steps_ = 0;      // step windows seen
+  int tutorial_last_step_ = 0;  // the highest step seen
   std::vector<AutoLevelResult> results_;
 
   // The level selection.

@@ -9,6 +9,7 @@
 #include "game/invento.h"
 #include "game/level.h"
 #include "guide/good_person_test.h"
+#include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
 #include "highscores/highscores_window.h"
 #include "locale/locale.h"
@@ -36,6 +37,8 @@ void ResetGame() {
   ResetAchievements();
   OpenKeyMessage.reset();
   ResetGoodPersonTest();
+  ResetTutorial();
+  T_EnlacesSeleccion::Reset();
   CurrentNameInput.reset();
   ResetListButtons();
   SetGamePlayStateFactory(nullptr);

@@ -193,8 +193,8 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   s->y = kH / 2;
   s->NewAlpha(0);
   s->NewBlendmode(3);
-  if (T_EnlacesPantallaFin::AlCrear) T_EnlacesPantallaFin::AlCrear();
   s->SetOnCreationProps(kW / 2, kH / 2, s);
+  if (T_EnlacesPantallaFin::AlCrear) T_EnlacesPantallaFin::AlCrear();
   Trace("End-of-level screen in " + std::to_string(delay) + " ms");
   return s;
 }

@@ -38,7 +38,8 @@ extern std::function<void(int total)> SendLevelTotal;
 
 // What the tutorial asks of the screen: each is called when set.
 struct T_EnlacesPantallaFin {
-  // The screen was just created (before it enters the draw list).
+  // The screen was just created and entered the draw list (what the hook
+  // puts on top then stays above its darkening).
   static std::function<void()> AlCrear;
   // The last number was shown and the category lines are up.
   static std::function<void()> AlTerminar;

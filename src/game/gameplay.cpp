@@ -189,11 +189,13 @@ unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
 namespace {
 
 // The level both scenes play: fixed start value, a player with money for the
-// market and nothing in stock, so every piece is bought first.
+// market and nothing in stock, so every piece is bought first. The player
+// has answered the tutorial's question before.
 GameStatePtr SceneLevel() {
   if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
   TLocale::SetCurrentLocale("en");
   if (!CurrentProfile) T_profile::createme();
+  CurrentProfile->byte_Tutorial = 0;
   CurrentProfile->Player_Money = 60;
   CurrentProfile->Arr_Inventario.fill(0);
   ObjectList.Clear();

@@ -143,10 +143,9 @@ void T_Ventana_Choose_Objective::deleteMe_Extra() {
   if (CurrentProfile) CurrentProfile->Calc_NextObjective();
   if (auto c = T_Boton_Terminar_Nivel::Me()) c->Usable = 1;
   if (auto pointer = T_mousePointer::Me()) {
-    const auto shared = T_Global_Objects::Me();
-    if (!OpenKeyMessage.expired() || (shared && shared->Tutorial)) {
-      // The key message (or the tutorial) keeps the pointer; only this
-      // window's buttons leave the permitted list.
+    if (!OpenKeyMessage.expired()) {
+      // The key message keeps the pointer; only this window's buttons leave
+      // the permitted list.
       for (const BotonPtr& b : MyButtons) pointer->RemovePermitted(b.get());
     } else {
       pointer->Unrestrict();

@@ -33,8 +33,10 @@ void SceneProfile(const std::string& name) {
   if (!CurrentProfile) T_profile::createme();
   if (CurrentProfile->MyFile_name.empty()) CurrentProfile->Set_Profile("1", name);
   // A player with levels behind them answered the good person test's offer
-  // long ago: the level selection shows the mosaic, not the offer.
+  // and the tutorial's question long ago: the level selection shows the
+  // mosaic, not the offer, and a level starts without the question.
   CurrentProfile->byte_GoodPersonQuestions = 0;
+  CurrentProfile->byte_Tutorial = 0;
   if (CurrentProfile->Str_AchBack.empty() || !platform::FileExists(CurrentProfile->Str_AchBack)) {
     CurrentProfile->CreateAchievementBackground();
   }

@@ -52,6 +52,14 @@ bool HasGamePlayStateFactory() {
   return static_cast<bool>(gameplay_factory);
 }
 
+std::function<void()> T_EnlacesSeleccion::AlAbrir;
+std::function<bool()> T_EnlacesSeleccion::TutorialEnCurso;
+
+void T_EnlacesSeleccion::Reset() {
+  AlAbrir = nullptr;
+  TutorialEnCurso = nullptr;
+}
+
 void SetGoodPersonTestOffer(std::function<void()> offer) {
   good_person_test_offer = std::move(offer);
 }
@@ -80,6 +88,12 @@ std::shared_ptr<T_BotonEmpezarNivel> T_BotonEmpezarNivel::Me() {
 unsigned char T_BotonEmpezarNivel::whenclicked() {
   ClickSound();
   return 0;
+}
+
+void T_BotonEmpezarNivel::BeforeDraw() {
+  const float alpha = Usable ? 1.0f : 0.4f;
+  AlphaTransp = alpha;
+  if (MyContentText) MyContentText->AlphaTransp = alpha;
 }
 
 unsigned char T_BotonEmpezarNivel::WhenReleased() {
@@ -233,7 +247,7 @@ LevelSelectPtr T_GameState_GamePlayCnfg::createme() {
   if (CurrentProfile->byte_GoodPersonQuestions == 1 && good_person_test_offer) {
     good_person_test_offer();
   }
-  // The tutorial's steps join here once it exists.
+  if (T_EnlacesSeleccion::AlAbrir) T_EnlacesSeleccion::AlAbrir();
   CurrentProfile->SaveMe();
   return state;
 }
@@ -354,6 +368,9 @@ void T_GameState_GamePlayCnfg::EndState() {
   }
   StoreLastSetUp();
   Cleanup();
+  if (T_EnlacesSeleccion::TutorialEnCurso && T_EnlacesSeleccion::TutorialEnCurso()) {
+    Relaciones_number = 1;
+  }
   T_DebugLog::NewPrint("Level start: " + std::to_string(nupersonas) + " persons, " +
                        std::to_string(nupiezas) + " pieces, " + std::to_string(Relaciones_number) +
                        " envy");

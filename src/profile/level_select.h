@@ -31,6 +31,17 @@ bool HasGamePlayStateFactory();
 // opens while the profile still asks for the test. The test installs it.
 void SetGoodPersonTestOffer(std::function<void()> offer);
 
+// What the level selection asks of the tutorial: each is called when set.
+struct T_EnlacesSeleccion {
+  // The screen is built and the good person test offered: the tutorial's
+  // steps of this screen.
+  static std::function<void()> AlAbrir;
+  // Whether a tutorial is running; its levels have exactly one envy
+  // relation per person, whatever the selection.
+  static std::function<bool()> TutorialEnCurso;
+  static void Reset();
+};
+
 // The Start button of the level selection.
 class T_BotonEmpezarNivel : public T_Boton {
  public:
@@ -39,6 +50,9 @@ class T_BotonEmpezarNivel : public T_Boton {
   static std::shared_ptr<T_BotonEmpezarNivel> Me();  // the current Start button
   void SetActualState(const GameStatePtr& state) { ActualState = state; }
   unsigned char whenclicked() override;
+  // Faded, with its label, while it cannot be used (the tutorial holds it
+  // while it explains the screen).
+  void BeforeDraw() override;
   // One more level played, then the level selection hands over to gameplay.
   unsigned char WhenReleased() override;
 };

@@ -668,8 +668,8 @@ void T_Ventana_Close::deleteMe_Extra() {
     for (const auto& b : objective_buttons) pointer->AddPermitted(b);
     return;
   }
-  const auto shared = T_Global_Objects::Me();
-  if (!shared || !shared->Tutorial) pointer->Unrestrict();
+  // The tutorial never restricts the pointer, so nothing holds it any more.
+  pointer->Unrestrict();
 }
 
 std::shared_ptr<T_Ventana_Nobutton> T_Ventana_Nobutton::createNoButt(float x, float y) {

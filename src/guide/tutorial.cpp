@@ -1,0 +1,456 @@
+#include "guide/tutorial.h"
+
+#include <cstdio>
+
+#include "app/debug_log.h"
+#include "app/projection.h"
+#include "app/state_manager.h"
+#include "game/end_level.h"
+#include "game/events.h"
+#include "game/gameplay.h"
+#include "guide/tutorial_script.h"
+#include "locale/locale.h"
+#include "platform/graphics.h"
+#include "profile/level_select.h"
+#include "profile/profile.h"
+#include "render/mouse_pointer.h"
+#include "ui/window.h"
+
+namespace {
+
+std::shared_ptr<T_Tutorial> current_tutorial;
+std::shared_ptr<T_TutCreation_interface> current_interface;
+std::weak_ptr<T_Ventana_YesNo_Check> open_question;
+
+void Trace(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  T_DebugLog::NewPrint(text);
+}
+
+// The tutorial the shared objects hold while it runs (after Yes).
+std::shared_ptr<T_Tutorial> RunningTutorial() {
+  auto shared = T_Global_Objects::Me();
+  return shared ? shared->Tutorial : nullptr;
+}
+
+std::shared_ptr<T_Tutorial_Step_Scroller> Scroller() {
+  auto shared = T_Global_Objects::Me();
+  return shared ? shared->Tut_step_scroller : nullptr;
+}
+
+void RefreshScroller() {
+  if (auto s = Scroller()) s->Update_StepActual();
+}
+
+// The step number on the scroller, and the scroller on top of the new screen.
+void ShowScrollerOnTop() {
+  RefreshScroller();
+  if (auto shared = T_Global_Objects::Me()) shared->When_StateStart();
+}
+
+float TextWidth(T_TextBox& box) {
+  if (!box.MyEstilo) return 0;
+  platform::gfx::SetScale(box.Escala, box.Escala);
+  return box.MyEstilo->TextWidth(box.MyTexto, -1);
+}
+
+// ---- what the tutorial's window buttons do ---------------------------------
+
+void OnContinue() {
+  // A window left open after the tutorial ended only closes.
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial) return;
+  tutorial->ChangeTutorialStep(1);
+  RefreshScroller();
+}
+
+void OnYes() {
+  Trace("Tutorial accepted");
+  if (CurrentProfile) CurrentProfile->byte_Tutorial = 0;
+  auto ci = T_TutCreation_interface::Me();
+  if (!ci || !ci->TutToCreate) return;
+  ci->TutToCreate->Load_Steps();
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial) return;
+  tutorial->StartStep();
+  if (auto shared = T_Global_Objects::Me()) shared->Store_Tutorial(tutorial);
+}
+
+void OnNo() {
+  Trace("Tutorial declined");
+  if (CurrentProfile) CurrentProfile->byte_Tutorial = 0;
+  T_Tutorial::DropCurrent();
+  T_TutCreation_interface::ForgetCurrent();
+}
+
+// ---- what the game's events do ----------------------------------------------
+
+// The first build after step 17 came: on to step 18.
+void OnBuildAllowedAgain() {
+  auto tutorial = RunningTutorial();
+  if (!tutorial || tutorial->Active_Step_Index != kTutorialWaitsForBuild) return;
+  if (auto step = tutorial->Current()) step->DeActivate();
+  tutorial->ChangeTutorialStep(1);
+  RefreshScroller();
+}
+
+// The end-of-level screen is on: the scroller above it; the second level's
+// end, with the last step reached, ends the tutorial.
+void OnEndOfLevelCreated() {
+  auto shared = T_Global_Objects::Me();
+  if (!shared || !shared->Tutorial) return;
+  if (shared->Tut_step_scroller) shared->Tut_step_scroller->Relocate_inList();
+  if (auto pointer = T_mousePointer::Me()) pointer->Pointer_Above_all();
+  auto tutorial = T_Tutorial::Me();
+  if (tutorial && tutorial->Active_Step_Index == kTutorialSteps - 1) {
+    Trace("Tutorial finished");
+    T_Tutorial::DropCurrent();
+    shared->Tutorial_End();
+    // Back during the tutorial asked for its step again at the next level;
+    // now that it is over, no question follows at the next level.
+    if (CurrentProfile) CurrentProfile->byte_Tutorial = 0;
+  }
+}
+
+// The end-of-level numbers are all shown: step 18 gives way to step 19.
+void OnEndOfLevelFinished() {
+  auto tutorial = RunningTutorial();
+  if (!tutorial || tutorial->Active_Step_Index != kTutorialWaitsForLevelEnd) return;
+  if (auto step = tutorial->Current()) step->DeActivate();
+  tutorial->ChangeTutorialStep(1);
+  RefreshScroller();
+}
+
+// The level selection is built: on from the end-of-level steps to its own,
+// or its current step again with the scroller.
+void OnLevelSelectOpened() {
+  auto tutorial = RunningTutorial();
+  if (!tutorial) return;
+  const int index = tutorial->Active_Step_Index;
+  if (index == kTutorialWaitsForLevelSelect) {
+    tutorial->ChangeTutorialStep(1);
+    ShowScrollerOnTop();
+  } else if (index > kTutorialWaitsForLevelSelect && index <= kTutorialWaitsForSecondLevel) {
+    tutorial->StartStep();
+    ShowScrollerOnTop();
+  }
+}
+
+}  // namespace
+
+// ---- the controller ------------------------------------------------------------
+
+std::shared_ptr<T_Tutorial> T_Tutorial::createMe() {
+  if (current_tutorial) current_tutorial->DeleteMe();
+  auto t = std::make_shared<T_Tutorial>();
+  t->HasAppearance = 0;
+  t->SetOnCreationProps(0, 0, t);
+  current_tutorial = t;
+  return t;
+}
+
+std::shared_ptr<T_Tutorial> T_Tutorial::Me() {
+  return current_tutorial;
+}
+
+void T_Tutorial::DropCurrent() {
+  if (current_tutorial) current_tutorial->DeleteMe();
+  current_tutorial.reset();
+}
+
+void T_Tutorial::Update_Me() {
+  if (!List_TutorialSteps.empty()) StepObjectiveReached();
+}
+
+std::shared_ptr<T_Tutorial_Step> T_Tutorial::Current() const {
+  if (Active_Step_Index < 0 || Active_Step_Index >= static_cast<int>(List_TutorialSteps.size())) {
+    return nullptr;
+  }
+  return List_TutorialSteps[static_cast<size_t>(Active_Step_Index)];
+}
+
+void T_Tutorial::ChangeTutorialStep(unsigned char forward) {
+  if (List_TutorialSteps.empty()) return;
+  if (forward == 1) {
+    if (auto step = Current()) step->DeActivate();
+    Active_Step_Index += 1;
+    if (Active_Step_Index >= static_cast<int>(List_TutorialSteps.size())) {
+      // Past the last step: nothing is on screen until the level's end.
+      Active_Step_Index = static_cast<int>(List_TutorialSteps.size()) - 1;
+      return;
+    }
+    StartStep();
+    return;
+  }
+  if (Active_Step_Index == 0) return;
+  if (auto step = Current()) step->DeActivate();
+  Active_Step_Index -= 1;
+  StartStep();
+}
+
+void T_Tutorial::StepObjectiveReached() {
+  auto step = Current();
+  if (step && step->hasObjetives == 1) step->ObjectiveReached();
+}
+
+void T_Tutorial::StartStep() {
+  auto step = Current();
+  if (!step) return;
+  // Only one copy of a step's window is ever on screen.
+  step->DeActivate();
+  step->Activate();
+  T_DebugLog::NewPrint("Tutorial: step " + std::to_string(Active_Step_Index + 1));
+}
+
+// ---- steps -----------------------------------------------------------------------
+
+void T_Tutorial_Step::Init(const std::string& titleKey,
+                           const std::shared_ptr<T_Tutorial>& tutorial) {
+  StepTitle = titleKey;
+  Parent = tutorial;
+  if (tutorial) tutorial->List_TutorialSteps.push_back(shared_from_this());
+}
+
+void T_Tutorial_Step::DeActivate() {
+  const auto created = std::move(ObjetosCreados);
+  ObjetosCreados.clear();
+  for (const auto& o : created) {
+    // A state change emptied ObjectList already: the object is gone from the
+    // screen and is only forgotten here.
+    if (o && o->InObjectList()) o->DeleteMe();
+  }
+}
+
+void T_Tutorial_Step::ObjectiveReached() {
+  auto pointer = T_mousePointer::Me();
+  if (pointer && pointer->CheckObjectiveReached() == 1) WhenObjectiveReached();
+}
+
+// ---- loader and creation interface -------------------------------------------------
+
+std::shared_ptr<T_Tutorial_Loader_Base> T_Tutorial_Loader_Base::CreateMe() {
+  auto loader = std::make_shared<T_Tutorial_Loader_Base>();
+  T_Tutorial::createMe();
+  return loader;
+}
+
+void T_Tutorial_Loader_Base::Load_Steps() {
+  Trace("T_Tutorial_Loader_Base: this loader has no steps");
+}
+
+std::shared_ptr<T_TutCreation_interface> T_TutCreation_interface::CreateMe(
+    const std::shared_ptr<T_Tutorial_Loader_Base>& loader) {
+  auto ci = std::make_shared<T_TutCreation_interface>();
+  ci->TutToCreate = loader;
+  current_interface = ci;
+  return ci;
+}
+
+std::shared_ptr<T_TutCreation_interface> T_TutCreation_interface::Me() {
+  return current_interface;
+}
+
+void T_TutCreation_interface::ForgetCurrent() {
+  current_interface.reset();
+}
+
+// ---- the step scroller -------------------------------------------------------------
+
+bool TutorialRefusesBack(int index) {
+  return index == kTutorialFirstEndOfLevelStep || index == kTutorialWaitsForLevelSelect + 1 ||
+         index == kTutorialWaitsForSecondLevel + 1;
+}
+
+unsigned char T_Boton_NextStep::whenclicked() {
+  ClickSound();
+  return 0;
+}
+
+unsigned char T_Boton_NextStep::WhenReleased() {
+  if (auto s = Parent.lock()) s->Next_step();
+  return 0;
+}
+
+unsigned char T_Boton_PrevStep::whenclicked() {
+  ClickSound();
+  return 0;
+}
+
+unsigned char T_Boton_PrevStep::WhenReleased() {
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial || TutorialRefusesBack(tutorial->Active_Step_Index)) return 0;
+  if (auto s = Parent.lock()) s->Previous_Step();
+  return 0;
+}
+
+std::shared_ptr<T_Tutorial_Step_Scroller> T_Tutorial_Step_Scroller::createme(float x, float y) {
+  auto s = std::make_shared<T_Tutorial_Step_Scroller>();
+  s->SetOnCreationProps(x, y, s);
+  s->Set_ImagePaths("arrow1.PNG", "tut_bkgrn1.png");
+  s->Load_Appearance();
+  return s;
+}
+
+void T_Tutorial_Step_Scroller::Set_ImagePaths(const std::string& arrows,
+                                              const std::string& background) {
+  Image_Path_Arrows = arrows;
+  Image_Path_Background = background;
+}
+
+void T_Tutorial_Step_Scroller::Load_Appearance() {
+  SpriteLoad(Image_Path_Background);
+  const auto self = std::static_pointer_cast<T_Tutorial_Step_Scroller>(shared_from_this());
+  const auto tutorial = T_Tutorial::Me();
+  const int steps = tutorial ? static_cast<int>(tutorial->List_TutorialSteps.size()) : 0;
+
+  Number_Total = T_TextB_StepScrollerNumbers::createme(X, y);
+  Number_Total->MyTexto = "/" + std::to_string(steps);
+  Number_Total->MyAlignment = -1;
+  Number_Actual = T_TextB_StepScrollerNumbers::createme(X - 6, y);
+  Number_Actual->MyAlignment = 1;
+  Update_StepActual();
+  const float w = TextWidth(*Number_Total);
+
+  Arrow_Left = std::make_shared<T_Boton_PrevStep>();
+  Arrow_Left->Parent = self;
+  Arrow_Left->SpriteLoad(Image_Path_Arrows);
+  Arrow_Left->MirrorImage();
+  Arrow_Left->SetOnCreationProps(X - (w + Dist_Buttons), y, Arrow_Left);
+  Arrow_Right = std::make_shared<T_Boton_NextStep>();
+  Arrow_Right->Parent = self;
+  Arrow_Right->SpriteLoad(Image_Path_Arrows);
+  Arrow_Right->SetOnCreationProps(X + w + Dist_Buttons, y, Arrow_Right);
+}
+
+void T_Tutorial_Step_Scroller::DeleteMe() {
+  for (T_Objeto* part : std::initializer_list<T_Objeto*>{
+           Number_Actual.get(), Number_Total.get(), Arrow_Left.get(), Arrow_Right.get()}) {
+    if (part) ObjectList.Remove(part);
+  }
+  T_Objeto::DeleteMe();
+}
+
+void T_Tutorial_Step_Scroller::Next_step() {
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial) return;
+  auto step = tutorial->Current();
+  if (!step || step->Allow_Forward_scroll != 1) return;
+  tutorial->ChangeTutorialStep(1);
+  Update_StepActual();
+}
+
+void T_Tutorial_Step_Scroller::Previous_Step() {
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial) return;
+  tutorial->ChangeTutorialStep(0);
+  Update_StepActual();
+}
+
+void T_Tutorial_Step_Scroller::Update_StepActual() {
+  auto tutorial = T_Tutorial::Me();
+  if (Number_Actual && tutorial) {
+    Number_Actual->MyTexto = std::to_string(tutorial->Active_Step_Index + 1);
+  }
+}
+
+void T_Tutorial_Step_Scroller::Relocate_inList() {
+  const auto self = shared_from_this();
+  const std::vector<ObjetoPtr> parts = {self, Number_Actual, Number_Total, Arrow_Left,
+                                        Arrow_Right};
+  for (const auto& p : parts) {
+    if (p) ObjectList.Remove(p.get());
+  }
+  for (const auto& p : parts) {
+    if (p) ObjectList.InsertBeforeLast(p);
+  }
+}
+
+// ---- the shared objects' part ---------------------------------------------------------
+
+void T_Global_Objects::Store_Tutorial(std::shared_ptr<T_Tutorial> t) {
+  Tutorial = std::move(t);
+  if (Tut_step_scroller) Tut_step_scroller->DeleteMe();
+  Tut_step_scroller =
+      T_Tutorial_Step_Scroller::createme(kLogicalWidth - 100.0f, kLogicalHeight - 50.0f);
+}
+
+void T_Global_Objects::Tutorial_End() {
+  Tutorial.reset();
+  if (Tut_step_scroller) Tut_step_scroller->DeleteMe();
+  Tut_step_scroller.reset();
+}
+
+void T_Global_Objects::When_StateStart() {
+  if (Tut_step_scroller) Tut_step_scroller->Relocate_inList();
+  if (MousePointer) MousePointer->Pointer_Above_all();
+}
+
+// ---- the tutorial in the game ----------------------------------------------------------
+
+void AskForTutorial() {
+  T_TutCreation_interface::CreateMe(T_Tutorial_Loader::CreateMe());
+  auto w = T_Ventana_YesNo_Check::createYN_Ch(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f);
+  w->Setup_All_Texts("Title_Tut_Ask", "Cont_Tut_Ask");
+  open_question = w;
+  Trace("Tutorial offered");
+}
+
+std::shared_ptr<T_Ventana_YesNo_Check> OpenTutorialQuestion() {
+  auto w = open_question.lock();
+  return w && w->InObjectList() ? w : nullptr;
+}
+
+std::shared_ptr<T_Ventana_Default> OpenTutorialStepWindow() {
+  auto tutorial = RunningTutorial();
+  auto step = tutorial ? tutorial->Current() : nullptr;
+  if (!step || step->ObjetosCreados.empty()) return nullptr;
+  auto w = std::dynamic_pointer_cast<T_Ventana_Default>(step->ObjetosCreados.front());
+  return w && w->InObjectList() ? w : nullptr;
+}
+
+void TutorialAtLevelStart() {
+  auto tutorial = RunningTutorial();
+  if (!tutorial) {
+    // A question left unanswered (the level was left with Back) is asked
+    // again with a fresh tutorial.
+    T_Tutorial::DropCurrent();
+    if (CurrentProfile && CurrentProfile->byte_Tutorial == 1) AskForTutorial();
+    return;
+  }
+  if (tutorial->Active_Step_Index == kTutorialWaitsForSecondLevel) {
+    tutorial->ChangeTutorialStep(1);
+    ShowScrollerOnTop();
+    return;
+  }
+  if (CurrentProfile && CurrentProfile->byte_Tutorial == 1 &&
+      tutorial->List_TutorialSteps.size() > 1) {
+    tutorial->StartStep();
+  }
+  // The scroller comes back with every level while the tutorial runs, so
+  // the player can always reach its steps.
+  ShowScrollerOnTop();
+}
+
+void InstallTutorial() {
+  TutorialWindowActions().Continue = OnContinue;
+  TutorialWindowActions().Yes = OnYes;
+  TutorialWindowActions().No = OnNo;
+  T_EnlacesGamePlay::IniciarTutorial = TutorialAtLevelStart;
+  T_EnlacesGamePlay::TutorialEnCurso = [] { return T_Tutorial::Me() != nullptr; };
+  T_EnlacesFinNivel::ConstruccionPermitida = OnBuildAllowedAgain;
+  T_EnlacesPantallaFin::AlCrear = OnEndOfLevelCreated;
+  T_EnlacesPantallaFin::AlTerminar = OnEndOfLevelFinished;
+  T_EnlacesSeleccion::AlAbrir = OnLevelSelectOpened;
+  T_EnlacesSeleccion::TutorialEnCurso = [] { return T_Tutorial::Me() != nullptr; };
+}
+
+void ResetTutorial() {
+  current_tutorial.reset();
+  current_interface.reset();
+  open_question.reset();
+  if (auto shared = T_Global_Objects::Me()) {
+    shared->Tutorial.reset();
+    shared->Tut_step_scroller.reset();
+  }
+  TutorialWindowActions() = {};
+}

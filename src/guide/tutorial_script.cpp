@@ -1,0 +1,353 @@
+#include "guide/tutorial_script.h"
+
+#include <array>
+#include <cstdio>
+
+#include "app/debug_log.h"
+#include "game/end_level.h"
+#include "game/gameplay.h"
+#include "game/invento.h"
+#include "game/level.h"
+#include "game/mercado.h"
+#include "game/persona.h"
+#include "game/pieza.h"
+#include "profile/level_select.h"
+#include "render/mouse_pointer.h"
+
+namespace {
+
+constexpr float W = 800;
+constexpr float H = 600;
+
+// ---- the script's vocabulary ---------------------------------------------------
+
+enum class Kind { Continue, Close };
+
+struct Place {
+  float x, y;
+  float w = 0, h = 0;  // 0: the default 400-wide window
+};
+// The window positions of the script.
+constexpr Place A{W - static_cast<int>(W) / 3, static_cast<int>(H) / 2};
+constexpr Place B{static_cast<int>(W) / 3, static_cast<int>(H) / 2};
+constexpr Place C{static_cast<int>(W) / 3, H - static_cast<int>(H) / 3, W / 1.5f,
+                  static_cast<int>(H) / 2};
+constexpr Place D{266, 300, W / 1.5f, H / 2.5f};
+constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
+constexpr Place F{static_cast<int>(W) / 2, static_cast<int>(H) / 3, W, static_cast<int>(H) / 2};
+constexpr Place G{W - W / 3.8f, static_cast<int>(H) / 2};
+
+// What a help arrow points at.
+enum class Target {
+  FirstPersonMaxHappiness,
+  MarketMoney,
+  PlayerMoney,
+  Market,
+  FirstMarketPiece,
+  FirstPrice,
+  FirstStock,
+  Invention,
+  FirstBuy,
+  FirstSell,
+  EndOfLevelBox,  // a text box of the end-of-level screen
+  Point,          // a fixed point of the screen
+  FirstEnvyIcon,
+};
+
+struct Arrow {
+  Target target;
+  float dx = 0, dy = 0;  // added to the target's position (the point itself for Point)
+  float angle = 0;
+  const char* caption = "";
+  float cap_dx = 0, cap_dy = 0;
+  int align = -1;
+  float movement = 40;
+  TextBoxPtr T_PantallaEndLevel::*box = nullptr;
+};
+
+enum Lock : unsigned {
+  kNoLock = 0,
+  kHoldEndContinue = 1,     // the end-of-level Continue cannot be used
+  kReleaseEndContinue = 2,  // it can again
+  kHoldStart = 4,           // the level selection's Start cannot be used
+  kReleaseStart = 8,        // it can again
+};
+
+struct Picture {
+  float x, y;
+  const char* image;
+  const char* title;
+  const char* text;
+};
+
+struct StepScript {
+  Kind kind;
+  Place place;
+  std::vector<Arrow> arrows;
+  unsigned locks = kNoLock;
+  const Picture* picture = nullptr;
+};
+
+Arrow EndBox(TextBoxPtr T_PantallaEndLevel::*box, float angle) {
+  Arrow a{Target::EndOfLevelBox};
+  a.angle = angle;
+  a.box = box;
+  return a;
+}
+
+constexpr Picture kMatchesPicture{10 + 275 / 2.0f, static_cast<int>(H) / 2, "Tut_Screnshot_1.png",
+                                  "Matches", "Tut_step_16_screnshot_1"};
+constexpr Picture kKeysPicture{W - 200, static_cast<int>(H) / 2, "Tut_Screnshot_2.png", "Keys",
+                               "Tut_step_39_screnshot_2"};
+
+const std::vector<StepScript>& Script() {
+  using P = T_PantallaEndLevel;
+  static const std::vector<StepScript> script = [] {
+    const Arrow stock{Target::FirstStock, 0, 0, 260, "Stocknumber", 10, -12};
+    const Arrow construction{Target::Invention, 50, -60, 305, "ConstructionZone", -45, 40};
+    std::vector<StepScript> s = {
+        // 1 to 16: the first level, read at leisure.
+        {Kind::Continue, A, {}},
+        {Kind::Continue, A, {{Target::FirstPersonMaxHappiness, 0, 0, 300, "Maximumhappiness", 20, 40, 1}}},
+        {Kind::Continue, A,
+         {{Target::MarketMoney, 0, 0, 290, "MarketMoney", -30, 50, -1, 30},
+          {Target::PlayerMoney, 20, 0, 290, "YourMoney", -30, 30, -1, 30}}},
+        {Kind::Continue, A, {{Target::Market, 0, 30, 270, "Market", -20, 0, -1, 50}}},
+        {Kind::Continue, A, {{Target::FirstMarketPiece, 0, 0, 290, "Pieces", -20, 40}}},
+        {Kind::Continue, A, {{Target::FirstPrice, 0, 0, 300, "Price", -20, 12}}},
+        {Kind::Continue, A, {stock}},
+        {Kind::Continue, A, {stock, construction}},
+        {Kind::Continue, A, {stock, construction}},
+        {Kind::Continue, A,
+         {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -20, 32},
+          {Target::FirstBuy, 5, 5, 45, "BuyButton", -40, -32}}},
+        {Kind::Continue, A, {{Target::FirstPrice, 0, 0, 270, "Price", -10, 0}}},
+        {Kind::Continue, A, {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -40, 52}}},
+        {Kind::Continue, A,
+         {{Target::FirstSell, -5, -5, 60, "SellButton", -10, 20},
+          {Target::PlayerMoney, 40, -10, 340, "YourMoney", -40, 55}}},
+        {Kind::Continue, A, {}},
+        {Kind::Continue, A, {}},
+        {Kind::Continue, A, {}, kNoLock, &kMatchesPicture},
+        // 17 and 18: build, then finish the level.
+        {Kind::Close, A, {}},
+        {Kind::Close, A, {}},
+        // 19 to 37: the end-of-level screen.
+        {Kind::Continue, A, {}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_StatsTitle, 270)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PiezasCompradas, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PiezasVendidas, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_DineroGastado, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_DineroGanado, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_NecesidadesenTotal, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_MatchesEntotal, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_MatchesqueSuperaronelMaximo, 240)},
+         kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PiezasUsadasenTotal, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)},
+         kHoldEndContinue},
+        {Kind::Continue, C, {EndBox(&P::Textbox_BonusesTitle, 270)}, kHoldEndContinue},
+        {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
+        {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
+        {Kind::Continue, C, {EndBox(&P::TextBox_MerchantBonus, 300)}, kHoldEndContinue},
+        {Kind::Continue, D, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
+        {Kind::Continue, D, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
+        {Kind::Continue, E, {EndBox(&P::TexTBox_ActualCategory, 270)}, kHoldEndContinue},
+        {Kind::Close, B, {}, kReleaseEndContinue},
+        // 38 to 42: the level selection.
+        {Kind::Continue, A, {}, kHoldStart},
+        {Kind::Continue, B,
+         {{Target::Point, static_cast<int>(W) / 2 + 150, 290, 270, "Keys", 10, -12}},
+         kHoldStart, &kKeysPicture},
+        {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
+        {Kind::Continue, G, {}, kHoldStart},
+        {Kind::Close, A, {}, kReleaseStart},
+        // 43 to 46: the second level.
+        {Kind::Continue, A, {}},
+        {Kind::Continue, A, {}},
+        {Kind::Continue, A, {{Target::FirstEnvyIcon, 0, 0, 260, "Envy", 10, -12}}},
+        {Kind::Continue, A, {}},
+    };
+    return s;
+  }();
+  return script;
+}
+
+const StepScript* ScriptOf(int n) {
+  if (n < 1 || n > static_cast<int>(Script().size())) return nullptr;
+  return &Script()[static_cast<size_t>(n - 1)];
+}
+
+// Where the arrow's target stands now; false when it is not on this screen.
+bool TargetPosition(const Arrow& a, float& x, float& y) {
+  const T_Objeto* o = nullptr;
+  const T_MercadodePiezas* market = MercadoActual.get();
+  switch (a.target) {
+    case Target::Point:
+      x = a.dx;
+      y = a.dy;
+      return true;
+    case Target::FirstPersonMaxHappiness:
+      if (!ListaPersonas.empty() && ListaPersonas.front()) {
+        o = ListaPersonas.front()->Textbox_MaxFelicidad.get();
+      }
+      break;
+    case Target::MarketMoney:
+      if (market) o = market->Texto_MarketMoney.get();
+      break;
+    case Target::PlayerMoney:
+      if (market) o = market->Texto_PlayerMoney.get();
+      break;
+    case Target::Market:
+      o = market;
+      break;
+    case Target::FirstMarketPiece:
+      if (market && !market->MisPiezas.empty()) o = market->MisPiezas.front().get();
+      break;
+    case Target::FirstPrice:
+      if (market) o = market->Arr_TextosPrecio[0].get();
+      break;
+    case Target::FirstStock:
+      if (market) o = market->Arr_TextoInventario[0].get();
+      break;
+    case Target::Invention:
+      o = InventoActual.get();
+      break;
+    case Target::FirstBuy:
+      if (market) o = market->Arr_BotonesBuyPieza[0].get();
+      break;
+    case Target::FirstSell:
+      if (market) o = market->Att_BotonesSellPieza[0].get();
+      break;
+    case Target::EndOfLevelBox:
+      if (auto screen = T_PantallaEndLevel::Me()) o = ((*screen).*(a.box)).get();
+      break;
+    case Target::FirstEnvyIcon:
+      if (!ListaPersonas.empty() && ListaPersonas.front() &&
+          !ListaPersonas.front()->Lista_HR_Iconos.empty()) {
+        o = ListaPersonas.front()->Lista_HR_Iconos.front().get();
+      }
+      break;
+  }
+  if (!o || !o->InObjectList()) return false;
+  x = o->X + a.dx;
+  y = o->y + a.dy;
+  return true;
+}
+
+std::shared_ptr<T_Ventana_Default> OpenWindow(const StepScript& s, int n) {
+  std::shared_ptr<T_Ventana_Default> w;
+  if (s.kind == Kind::Close) {
+    w = T_Ventana_Close::createMeClose(s.place.x, s.place.y);
+  } else {
+    w = T_Ventana_TutorialStep_continue::createMeCont(s.place.x, s.place.y);
+  }
+  if (s.place.w > 0) w->SetDimensions(s.place.w, s.place.h);
+  w->Setup_All_Texts(TutorialTitleKey(n), TutorialTextKey(n));
+  return w;
+}
+
+std::shared_ptr<T_Ventana_Default> OpenPicture(const Picture& p) {
+  auto w = T_Ventana_Nobutton::createNoButt(p.x, p.y);
+  w->SetDimensions(275, 500);
+  w->Add_ContentGraphic_root(p.image);
+  w->Setup_All_Texts(p.title, p.text);
+  return w;
+}
+
+void ApplyLocks(unsigned locks) {
+  if (locks & (kHoldEndContinue | kReleaseEndContinue)) {
+    if (auto c = T_Boton_Terminar_Nivel::Me()) {
+      if (c->clicked) c->reset();
+      c->Usable = (locks & kReleaseEndContinue) ? 1 : 0;
+    }
+  }
+  if (locks & (kHoldStart | kReleaseStart)) {
+    if (auto start = T_BotonEmpezarNivel::Me()) {
+      if (start->clicked) start->reset();
+      start->Usable = (locks & kReleaseStart) ? 1 : 0;
+    }
+  }
+}
+
+}  // namespace
+
+std::string TutorialTitleKey(int step) {
+  return "Tut_step_" + std::to_string(step) + "_Title";
+}
+
+std::string TutorialTextKey(int step) {
+  return "Tut_step_" + std::to_string(step);
+}
+
+std::vector<std::shared_ptr<T_Ventana_Default>> OpenTutorialStepWindows(int step) {
+  std::vector<std::shared_ptr<T_Ventana_Default>> windows;
+  const StepScript* s = ScriptOf(step);
+  if (!s) return windows;
+  windows.push_back(OpenWindow(*s, step));
+  if (s->picture) windows.push_back(OpenPicture(*s->picture));
+  return windows;
+}
+
+std::vector<std::string> TutorialArrowCaptions(int step) {
+  std::vector<std::string> captions;
+  if (const StepScript* s = ScriptOf(step)) {
+    for (const Arrow& a : s->arrows) captions.emplace_back(a.caption);
+  }
+  return captions;
+}
+
+void ActivateTutorialStep(T_Tutorial_Step& step, int n) {
+  const StepScript* s = ScriptOf(n);
+  if (!s) return;
+  auto pointer = T_mousePointer::Me();
+  for (const auto& w : OpenTutorialStepWindows(n)) {
+    if (pointer) pointer->Pointer_Above_all();
+    step.ObjetosCreados.push_back(w);
+  }
+  for (const Arrow& a : s->arrows) {
+    float x = 0, y = 0;
+    if (!TargetPosition(a, x, y)) {
+      T_DebugLog::NewPrint("Tutorial step " + std::to_string(n) +
+                           ": an arrow's target is not on this screen");
+      continue;
+    }
+    auto arrow = T_Help_Arrow::createme(x, y, a.angle, a.movement, a.caption);
+    if (arrow->HelpText) {
+      arrow->Place_myText(a.cap_dx, a.cap_dy);
+      arrow->HelpText->MyAlignment = a.align;
+    }
+    step.ObjetosCreados.push_back(arrow);
+  }
+  if (pointer) pointer->Pointer_Above_all();
+  ApplyLocks(s->locks);
+}
+
+// ---- the loader ---------------------------------------------------------------
+
+namespace {
+
+template <int N>
+void AppendStepsFrom() {
+  if constexpr (N <= kTutorialSteps) {
+    T_Tutorial_Step_N<N>::createme(TutorialTitleKey(N));
+    AppendStepsFrom<N + 1>();
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<T_Tutorial_Loader> T_Tutorial_Loader::CreateMe() {
+  auto loader = std::make_shared<T_Tutorial_Loader>();
+  T_Tutorial::createMe();
+  std::printf("tut loader creado\n");
+  return loader;
+}
+
+void T_Tutorial_Loader::Load_Steps() {
+  std::printf("T_Tutorial_Loader: start step del child cargado\n");
+  auto tutorial = T_Tutorial::Me();
+  // A second set would only repeat the same steps after the first.
+  if (!tutorial || !tutorial->List_TutorialSteps.empty()) return;
+  AppendStepsFrom<1>();
+}
