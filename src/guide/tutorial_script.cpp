@@ -33,8 +33,11 @@ constexpr Place B{static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place C{static_cast<int>(W) / 3, H - static_cast<int>(H) / 3, W / 1.5f,
                   static_cast<int>(H) / 2};
 constexpr Place D{266, 300, W / 1.5f, H / 2.5f};
+// D lowered, so that the total and the score it explains stay in sight.
+constexpr Place D_Low{266, 484, W / 1.5f, H / 2.5f};
 constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
-constexpr Place F{static_cast<int>(W) / 2, static_cast<int>(H) / 3, W, static_cast<int>(H) / 2};
+// As wide as the screen, high enough to leave the rows it explains in sight.
+constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
 constexpr Place G{W - W / 3.8f, static_cast<int>(H) / 2};
 
 // What a help arrow points at.
@@ -88,8 +91,8 @@ struct StepScript {
   const Picture* picture = nullptr;
 };
 
-Arrow EndBox(TextBoxPtr T_PantallaEndLevel::*box, float angle) {
-  Arrow a{Target::EndOfLevelBox};
+Arrow EndBox(TextBoxPtr T_PantallaEndLevel::*box, float angle, float dx = 0, float dy = 0) {
+  Arrow a{Target::EndOfLevelBox, dx, dy};
   a.angle = angle;
   a.box = box;
   return a;
@@ -97,7 +100,8 @@ Arrow EndBox(TextBoxPtr T_PantallaEndLevel::*box, float angle) {
 
 constexpr Picture kMatchesPicture{10 + 275 / 2.0f, static_cast<int>(H) / 2, "Tut_Screnshot_1.png",
                                   "Matches", "Tut_step_16_screnshot_1"};
-constexpr Picture kKeysPicture{W - 200, static_cast<int>(H) / 2, "Tut_Screnshot_2.png", "Keys",
+// Beside the window at B, clear of its frame.
+constexpr Picture kKeysPicture{W - 195, static_cast<int>(H) / 2, "Tut_Screnshot_2.png", "Keys",
                                "Tut_step_39_screnshot_2"};
 
 const std::vector<StepScript>& Script() {
@@ -150,14 +154,18 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_MerchantBonus, 300)}, kHoldEndContinue},
-        {Kind::Continue, D, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
-        {Kind::Continue, D, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
-        {Kind::Continue, E, {EndBox(&P::TexTBox_ActualCategory, 270)}, kHoldEndContinue},
+        {Kind::Continue, D_Low, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
+        {Kind::Continue, D_Low, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
+        // Pointing at the category line from its left, clear of the line above.
+        {Kind::Continue, E, {EndBox(&P::TexTBox_ActualCategory, 180, -190, 0)},
+         kHoldEndContinue},
         {Kind::Close, B, {}, kReleaseEndContinue},
         // 38 to 42: the level selection.
         {Kind::Continue, A, {}, kHoldStart},
         {Kind::Continue, B,
-         {{Target::Point, static_cast<int>(W) / 2 + 150, 290, 270, "Keys", 10, -12}},
+         // The level selection's key buttons are under the picture window: the
+         // arrow points at the key buttons in the picture, from its blank side.
+         {{Target::Point, 622, 280, 0, "Keys", -43, -38, -1, 20}},
          kHoldStart, &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
         {Kind::Continue, G, {}, kHoldStart},
