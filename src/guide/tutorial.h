@@ -117,8 +117,8 @@ class T_Boton_PrevStep : public T_Boton {
  public:
   std::weak_ptr<T_Tutorial_Step_Scroller> Parent;
   unsigned char whenclicked() override;
-  // Back one step, except on the first step of the level selection and of
-  // the second level (there is no going back across a change of screen).
+  // Back one step, except on the first step of a new screen
+  // (TutorialRefusesBack).
   unsigned char WhenReleased() override;
 };
 
@@ -149,7 +149,10 @@ class T_Tutorial_Step_Scroller : public T_Objeto {
 };
 
 // Indices at which the scroller's left arrow does nothing: the first step of
-// the level selection (38) and of the second level (43).
+// the end-of-level screen (19), of the level selection (38) and of the second
+// level (43). There is no going back across a change of screen: the steps
+// before it wait for an event that has passed (step 18 would wait for a level
+// end that already came, leaving the player on that screen for good).
 bool TutorialRefusesBack(int index);
 
 // What a level start does for the tutorial: the question while the profile

@@ -32,9 +32,9 @@ constexpr Place A{W - static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place B{static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place C{static_cast<int>(W) / 3, H - static_cast<int>(H) / 3, W / 1.5f,
                   static_cast<int>(H) / 2};
-constexpr Place D{266, 300, W / 1.5f, H / 2.5f};
-// D lowered, so that the total and the score it explains stay in sight.
-constexpr Place D_Low{266, 484, W / 1.5f, H / 2.5f};
+// Low on the screen, so that the total and the score it explains stay in
+// sight.
+constexpr Place D{static_cast<int>(W) / 3, 484, W / 1.5f, H / 2.5f};
 constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
 // As wide as the screen, high enough to leave the rows it explains in sight.
 constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
@@ -154,8 +154,8 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_MerchantBonus, 300)}, kHoldEndContinue},
-        {Kind::Continue, D_Low, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
-        {Kind::Continue, D_Low, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
+        {Kind::Continue, D, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
+        {Kind::Continue, D, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
         // Pointing at the category line from its left, clear of the line above.
         {Kind::Continue, E, {EndBox(&P::TexTBox_ActualCategory, 180, -190, 0)},
          kHoldEndContinue},
