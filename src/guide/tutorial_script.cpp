@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 
 #include "app/debug_log.h"
 #include "game/end_level.h"
@@ -11,8 +12,11 @@
 #include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "locale/locale.h"
+#include "platform/graphics.h"
 #include "profile/level_select.h"
 #include "render/mouse_pointer.h"
+#include "text/bmfont.h"
 
 namespace {
 
@@ -243,6 +247,47 @@ bool TargetPosition(const Arrow& a, float& x, float& y) {
   return true;
 }
 
+// The window's content, broken into lines that fit between its margins as
+// drawn: the windows break a text after a number of letters, which lets a
+// line of wide letters run into the frame. A line is kept within both
+// measures, so the window keeps the lines as they are given.
+void SetContentWithinMargins(T_Ventana_Default& w, const std::string& text) {
+  w.Setup_TextFromString("");  // the content box, in the window's style
+  T_TextBox& box = *w.MyText;
+  if (!box.MyEstilo) {
+    w.Setup_TextFromString(text);
+    return;
+  }
+  const float room = w.MyWidth - 2 * w.MarginContent;
+  const size_t letters = static_cast<size_t>(w.LineCapacity(box));
+  const auto fits = [&](const std::string& line) {
+    platform::gfx::SetScale(box.Escala, box.Escala);
+    return box.MyEstilo->TextWidth(line, -1) <= room &&
+           TBMFont::Decode(line).size() <= letters;
+  };
+  std::string out, line;
+  std::istringstream paragraphs(text);
+  std::string paragraph;
+  bool first_paragraph = true;
+  while (std::getline(paragraphs, paragraph, '\n')) {
+    if (!first_paragraph) out += '\n';
+    first_paragraph = false;
+    line.clear();
+    std::istringstream words(paragraph);
+    for (std::string word; words >> word;) {
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (line.empty() || fits(longer)) {
+        line = longer;
+      } else {
+        out += line + "\n";
+        line = word;
+      }
+    }
+    out += line;
+  }
+  w.Setup_TextFromString(out);
+}
+
 std::shared_ptr<T_Ventana_Default> OpenWindow(const StepScript& s, int n) {
   std::shared_ptr<T_Ventana_Default> w;
   if (s.kind == Kind::Close) {
@@ -251,7 +296,9 @@ std::shared_ptr<T_Ventana_Default> OpenWindow(const StepScript& s, int n) {
     w = T_Ventana_TutorialStep_continue::createMeCont(s.place.x, s.place.y);
   }
   if (s.place.w > 0) w->SetDimensions(s.place.w, s.place.h);
-  w->Setup_All_Texts(TutorialTitleKey(n), TutorialTextKey(n));
+  w->Setup_TextTile(TutorialTitleKey(n));
+  SetContentWithinMargins(*w, getText(TutorialTextKey(n)));
+  w->SetUp();
   return w;
 }
 
@@ -259,7 +306,9 @@ std::shared_ptr<T_Ventana_Default> OpenPicture(const Picture& p) {
   auto w = T_Ventana_Nobutton::createNoButt(p.x, p.y);
   w->SetDimensions(275, 500);
   w->Add_ContentGraphic_root(p.image);
-  w->Setup_All_Texts(p.title, p.text);
+  w->Setup_TextTile(p.title);
+  SetContentWithinMargins(*w, getText(p.text));
+  w->SetUp();
   return w;
 }
 

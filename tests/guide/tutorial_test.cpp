@@ -3,7 +3,7 @@
 // the game's own events (the first build, the level's end, leaving the
 // end-of-level screen, starting the next level), the arrows and locks the
 // steps place, Back in the middle of it, its end at the second level's
-// end-of-level screen, and every step's windows measured in both languages.
+// end-of-level screen, and every step's windows measured in every language.
 #include "guide/tutorial.h"
 
 #include <gtest/gtest.h>
@@ -427,9 +427,9 @@ TEST_F(TutorialTest, StepsWhoseTargetsAreOnAnotherScreenOpenOnlyTheirWindows) {
   EXPECT_EQ(Arrows().size(), 1u) << "a fixed point of the screen needs no target";
 }
 
-// ---- every step's text, in both languages ------------------------------------------------------
+// ---- every step's text, in every language ------------------------------------------------------
 
-TEST_F(TutorialTest, EveryStepsWindowsFitTheirTextAndTheScreenInBothLanguages) {
+TEST_F(TutorialTest, EveryStepsWindowsFitTheirTextAndTheScreenInEveryLanguage) {
   const auto lines_fit = [](T_Ventana_Default& w, const TextBoxPtr& box, const std::string& what) {
     if (!box) return;
     platform::gfx::SetScale(box->Escala, box->Escala);
@@ -440,10 +440,11 @@ TEST_F(TutorialTest, EveryStepsWindowsFitTheirTextAndTheScreenInBothLanguages) {
       EXPECT_LE(box->MyEstilo->TextWidth(line, -1), room) << what << ": " << line;
     }
   };
-  for (const char* lang : {"en", "es"}) {
+  ASSERT_GE(TLocale::getLocales().size(), 2u);
+  for (const std::string& lang : TLocale::getLocales()) {
     TLocale::SetCurrentLocale(lang);
     for (int n = 1; n <= kTutorialSteps; ++n) {
-      SCOPED_TRACE(std::string(lang) + " step " + std::to_string(n));
+      SCOPED_TRACE(lang + " step " + std::to_string(n));
       for (const std::string& key : {TutorialTitleKey(n), TutorialTextKey(n)}) {
         EXPECT_TRUE(TLocale::HasText(key, lang)) << key;
       }
