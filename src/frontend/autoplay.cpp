@@ -299,7 +299,7 @@ bool T_AutoPlayer::AnswerTutorial() {
       Shot("tutorial-question");
       return true;
     }
-    // Yes first, then No.
+    // The question's buttons: Yes, then No.
     const size_t answer = options_.tutorial ? 0 : 1;
     if (question->MyButtons.size() > answer && question->MyButtons[answer]) {
       if (answer == 0) tutorial_accepted_ = true;
@@ -351,8 +351,6 @@ bool T_AutoPlayer::AnswerTutorial() {
 bool T_AutoPlayer::AnswerWindows() {
   // The good person test's offer, and the test itself once accepted.
   if (AnswerGoodPersonTest()) return true;
-  // The tutorial's question, and its steps once accepted.
-  if (AnswerTutorial()) return true;
   // The key message lies above everything and holds the pointer: Close.
   if (auto message = OpenKeyMessage.lock()) {
     if (!message->MyButtons.empty() && message->MyButtons.front()) {
@@ -370,6 +368,9 @@ bool T_AutoPlayer::AnswerWindows() {
       return true;
     }
   }
+  // The tutorial's question, and its steps once accepted (after the windows
+  // that hold the pointer).
+  if (AnswerTutorial()) return true;
   // The questions of a first start, each answered with its button the way a
   // player who already knows the game would.
   if (AnswerLanguage()) return true;
