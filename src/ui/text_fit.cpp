@@ -19,6 +19,9 @@ constexpr std::uint8_t kOpaque = 128;
 // Rounding and the glyphs' ink outline may reach this far out without a
 // player noticing.
 constexpr float kSlack = 1.5f;
+// A label that touches the edge of its button (or banner, or card) looks
+// squeezed in: it keeps this much of the picture beside it.
+constexpr float kSideRoom = 3.0f;
 
 std::string Shown(const std::string& text) {
   std::string out;
@@ -186,7 +189,13 @@ std::vector<std::string> FindMisplacedTexts() {
                          " off the screen");
     } else if (plate) {
       const auto* window = dynamic_cast<const T_ventanaSimple*>(plate->object);
-      const ScreenRect room = window ? InsideBorder(*window, plate->rect) : plate->rect;
+      ScreenRect room = plate->rect;
+      if (window) {
+        room = InsideBorder(*window, plate->rect);
+      } else {
+        room.left += kSideRoom;
+        room.right -= kSideRoom;
+      }
       if (!room.Holds(t.rect, kSlack)) {
         problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(room, t.rect)) +
                            (window ? " out of its window or under its border"

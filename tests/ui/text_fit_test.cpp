@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "out of its picture"},
         PlaceCase{"the_same_label_fits_the_picture_without_margin", 400, 300, 120, 0, "Schließen",
                   ""},
+        PlaceCase{"a_label_that_touches_the_ends_of_its_button", 400, 300, 74, 0, "Schließen",
+                  "out of its picture"},
         PlaceCase{"a_text_on_the_screen_alone", 60, 300, 0, 0, "Continue", ""},
         PlaceCase{"a_text_past_the_right_edge", 780, 300, 0, 0, "Continue", "off the screen"},
         PlaceCase{"a_text_above_the_top", 400, 2, 0, 0, "Continue", "off the screen"}),
