@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "app/projection.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "render/animation.h"
+#include "render/mouse_pointer.h"
 #include "render/object.h"
 #include "text/textbox.h"
 #include "ui/button.h"
@@ -159,6 +162,19 @@ std::vector<std::string> FindMisplacedTexts() {
     const T_TextBox* text;  // null for pictures
   };
   std::vector<Drawn> drawn;
+  // Texts that float over the screen rather than sit on a picture: a help
+  // arrow's caption, laid beside the thing the arrow points at (where it
+  // lands is the arrow's place, the same in every language), and texts in
+  // flight, such as the points that fly into a face. They only have to stay
+  // on the screen.
+  std::set<const T_TextBox*> floating;
+  ObjectList.ForEach([&](const ObjetoPtr& o) {
+    if (const auto* arrow = dynamic_cast<const T_Help_Arrow*>(o.get())) {
+      if (arrow->HelpText) floating.insert(arrow->HelpText.get());
+    } else if (const auto* box = dynamic_cast<const T_TextBox*>(o.get())) {
+      if (box->animaciones && box->animaciones->IsEmpty == 0) floating.insert(box);
+    }
+  });
   ObjectList.ForEach([&](const ObjetoPtr& o) {
     if (const auto* box = dynamic_cast<const T_TextBox*>(o.get())) {
       if (auto r = DrawnTextRect(*box)) drawn.push_back({o.get(), *r, box});
@@ -175,6 +191,13 @@ std::vector<std::string> FindMisplacedTexts() {
   for (size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& t = drawn[i];
     if (!t.text) continue;
+    if (floating.count(t.text) != 0) {
+      if (!screen.Holds(t.rect, kSlack)) {
+        problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(screen, t.rect)) +
+                           " off the screen");
+      }
+      continue;
+    }
     const float cx = (t.rect.left + t.rect.right) / 2, cy = (t.rect.top + t.rect.bottom) / 2;
     const Drawn* plate = nullptr;
     for (size_t j = i; j-- > 0;) {

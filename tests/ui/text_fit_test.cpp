@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "render/mouse_pointer.h"
 #include "text/textbox.h"
 #include "ui_fixture.h"
 
@@ -150,6 +151,30 @@ TEST_F(TextFitTest, TextsOnTheSamePictureMustNotRunIntoEachOther) {
   auto label = Label(460, 40, "Zurück");
   const auto report = Joined(FindMisplacedTexts());
   EXPECT_EQ(report.find("Zur"), std::string::npos) << report;
+}
+
+// A help arrow's caption lies over the screen beside what the arrow points
+// at, and a text in flight passes over pictures: both only have to stay on
+// the screen.
+TEST_F(TextFitTest, CaptionsAndTextsInFlightOnlyHaveToStayOnTheScreen) {
+  auto readout = Label(400, 300, "Punkte: 0");
+  auto arrow = T_Help_Arrow::createme(400, 300, 90, 10, "Close");
+  ASSERT_TRUE(arrow->HelpText);
+  arrow->HelpText->X = readout->X;
+  arrow->HelpText->y = readout->y;
+  auto small = std::make_shared<T_Objeto>();
+  small->SpriteChange(Picture(20, 20));
+  small->SetOnCreationProps(200, 200, small);
+  auto flying = Label(200, 200, "+12");
+  flying->animaciones->NewAnimation("AtoB", 200, 200, 300, 100, 1000);
+  EXPECT_EQ(Joined(FindMisplacedTexts()), "");
+  // Still, neither may leave the screen.
+  arrow->HelpText->X = 795;
+  flying->X = -10;
+  const std::string report = Joined(FindMisplacedTexts());
+  EXPECT_NE(report.find("'Close' runs"), std::string::npos) << report;
+  EXPECT_NE(report.find("'+12' runs"), std::string::npos) << report;
+  arrow->DeleteMe();
 }
 
 }  // namespace
