@@ -207,10 +207,13 @@ std::vector<std::string> FindMisplacedTexts() {
       }
     }
     placed.emplace_back(&t, plate);
+    // Numbers in the numbers' font are laid over faces and pieces on purpose.
+    const bool number =
+        dynamic_cast<const T_EstiloText_personaFelicidad*>(t.text->MyEstilo.get()) != nullptr;
     if (!screen.Holds(t.rect, kSlack)) {
       problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(screen, t.rect)) +
                          " off the screen");
-    } else if (plate) {
+    } else if (plate && !number) {
       const auto* window = dynamic_cast<const T_ventanaSimple*>(plate->object);
       ScreenRect room = plate->rect;
       if (window) {

@@ -47,8 +47,9 @@ ScreenRect InsideBorder(const T_ventanaSimple& window, const ScreenRect& outer);
 // ("'Schließen' runs 6 px out of its picture (button-S-1.png)"). A text's
 // picture is the topmost picture drawn before it under the middle of the
 // text; on a window the text stays clear of the border, on any other
-// picture it keeps a few pixels of it on either side. Help arrows' captions
-// and texts in flight only have to stay on the screen. Two texts on one picture overlap when they run into each other side
+// picture it keeps a few pixels of it on either side. Texts in the numbers'
+// font (points over a face, counters) may lie across several pictures, help
+// arrows' captions and texts in flight only have to stay on the screen. Two texts on one picture overlap when they run into each other side
 // by side; lines stacked like the lines of a paragraph may touch. Empty
 // when all is well.
 std::vector<std::string> FindMisplacedTexts();

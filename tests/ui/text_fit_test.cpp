@@ -154,9 +154,9 @@ TEST_F(TextFitTest, TextsOnTheSamePictureMustNotRunIntoEachOther) {
 }
 
 // A help arrow's caption lies over the screen beside what the arrow points
-// at, and a text in flight passes over pictures: both only have to stay on
-// the screen.
-TEST_F(TextFitTest, CaptionsAndTextsInFlightOnlyHaveToStayOnTheScreen) {
+// at, a text in flight passes over pictures, and points in the numbers' font
+// lie across a face: they only have to stay on the screen.
+TEST_F(TextFitTest, CaptionsNumbersAndTextsInFlightOnlyHaveToStayOnTheScreen) {
   auto readout = Label(400, 300, "Punkte: 0");
   auto arrow = T_Help_Arrow::createme(400, 300, 90, 10, "Close");
   ASSERT_TRUE(arrow->HelpText);
@@ -167,6 +167,12 @@ TEST_F(TextFitTest, CaptionsAndTextsInFlightOnlyHaveToStayOnTheScreen) {
   small->SetOnCreationProps(200, 200, small);
   auto flying = Label(200, 200, "+12");
   flying->animaciones->NewAnimation("AtoB", 200, 200, 300, 100, 1000);
+  // Points in the numbers' font laid across a face's parts.
+  auto hair = std::make_shared<T_Objeto>();
+  hair->SpriteChange(Picture(12, 12));
+  hair->SetOnCreationProps(600, 200, hair);
+  auto points = T_TextBox_PuntosMatch::createme(600, 200);
+  points->MyTexto = "+2";
   EXPECT_EQ(Joined(FindMisplacedTexts()), "");
   // Still, neither may leave the screen.
   arrow->HelpText->X = 795;
