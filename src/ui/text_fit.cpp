@@ -36,6 +36,28 @@ std::string Shown(const std::string& text) {
   return "'" + out + "'";
 }
 
+// A text as a report names it: a text of several lines by its widest line,
+// the one that runs out first.
+std::string Named(const T_TextBox& box) {
+  const std::string& text = box.MyTexto;
+  if (text.find('\n') == std::string::npos || !box.MyEstilo) return Shown(text);
+  platform::gfx::SetScale(box.Escala, box.Escala);
+  std::string widest;
+  float most = -1;
+  size_t start = 0;
+  for (int n = 0;; ++n) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const float w = box.MyEstilo->TextWidth(text, n);
+    if (w > most) {
+      most = w;
+      widest = text.substr(start, end - start);
+    }
+    if (end >= text.size()) break;
+    start = end + 1;
+  }
+  return "the line " + Shown(widest) + " of " + Shown(text);
+}
+
 std::string PictureName(const T_Objeto& o) {
   if (!o.ImagePath.empty()) return o.ImagePath;
   return "a picture drawn by the game";
@@ -193,7 +215,7 @@ std::vector<std::string> FindMisplacedTexts() {
     if (!t.text) continue;
     if (floating.count(t.text) != 0) {
       if (!screen.Holds(t.rect, kSlack)) {
-        problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(screen, t.rect)) +
+        problems.push_back(Named(*t.text) + " runs " + Pixels(Overflow(screen, t.rect)) +
                            " off the screen");
       }
       continue;
@@ -211,7 +233,7 @@ std::vector<std::string> FindMisplacedTexts() {
     const bool number =
         dynamic_cast<const T_EstiloText_personaFelicidad*>(t.text->MyEstilo.get()) != nullptr;
     if (!screen.Holds(t.rect, kSlack)) {
-      problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(screen, t.rect)) +
+      problems.push_back(Named(*t.text) + " runs " + Pixels(Overflow(screen, t.rect)) +
                          " off the screen");
     } else if (plate && !number) {
       const auto* window = dynamic_cast<const T_ventanaSimple*>(plate->object);
@@ -223,7 +245,7 @@ std::vector<std::string> FindMisplacedTexts() {
         room.right -= kSideRoom;
       }
       if (!room.Holds(t.rect, kSlack)) {
-        problems.push_back(Shown(t.text->MyTexto) + " runs " + Pixels(Overflow(room, t.rect)) +
+        problems.push_back(Named(*t.text) + " runs " + Pixels(Overflow(room, t.rect)) +
                            (window ? " out of its window or under its border"
                                    : " out of its picture (" + PictureName(*plate->object) + ")"));
       }
