@@ -670,7 +670,19 @@ void T_ListaScrollbar_Rango::DrawLabelOver(const T_Objeto* knob) {
 }
 
 void T_ListaScrollbar_Rango::CenterLabel() {
-  if (MyContentText) MyContentText->CenterTextHandle_Y(1);
+  if (!MyContentText) return;
+  T_TextBox& label = *MyContentText;
+  // A long range ("1-6 /10" on the narrow vertical bar) is drawn smaller so
+  // that it stays on the bar.
+  if (LabelScale <= 0) LabelScale = label.Escala;
+  label.Escala = LabelScale;
+  if (My_Imagen && label.MyEstilo) {
+    platform::gfx::SetScale(LabelScale, LabelScale);
+    const float width = label.MyEstilo->TextWidth(label.MyTexto, -1);
+    const float room = static_cast<float>(My_Imagen->Width()) * Escala - 2 * kLabelRoom;
+    if (width > room && room > 0) label.Escala = LabelScale * room / width;
+  }
+  label.CenterTextHandle_Y(1);
 }
 
 bool T_ListaScrollbar_Rango::Over(int mx, int my) const {

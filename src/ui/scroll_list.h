@@ -254,9 +254,11 @@ class T_Ventana_ScrBr_BotonLeft : public T_Ventana_ScrBr_Boton {
 class T_ListaScrollbar_Rango : public T_Boton {
  public:
   std::weak_ptr<T_Lista_ScrollBar> MyParent;
-  int Totales = 0;           // the total shown after the slash
-  int WheelClicks = 1;       // a wheel event counts from this many clicks on
-  float ScrollerLength = 0;  // the bar's length along its axis
+  int Totales = 0;                           // the total shown after the slash
+  int WheelClicks = 1;                       // a wheel event counts from this many clicks on
+  float ScrollerLength = 0;                  // the bar's length along its axis
+  float LabelScale = 0;                      // the label's own scale (0 until first laid out)
+  static constexpr float kLabelRoom = 1.5f;  // bar kept clear beside the label
 
   // Builds the bar's picture: a w × h image of the two end caps and the
   // stretched middle piece.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "app/projection.h"
@@ -190,7 +191,13 @@ std::vector<std::string> FindMisplacedTexts() {
   // flight, such as the points that fly into a face. They only have to stay
   // on the screen.
   std::set<const T_TextBox*> floating;
+  // A button's label belongs on its button, whatever passes beneath it (a
+  // scroll bar's knob under the bar's range label).
+  std::map<const T_TextBox*, const T_Objeto*> owner;
   ObjectList.ForEach([&](const ObjetoPtr& o) {
+    if (const auto* button = dynamic_cast<const T_Boton*>(o.get())) {
+      if (button->MyContentText) owner[button->MyContentText.get()] = button;
+    }
     if (const auto* arrow = dynamic_cast<const T_Help_Arrow*>(o.get())) {
       if (arrow->HelpText) floating.insert(arrow->HelpText.get());
     } else if (const auto* box = dynamic_cast<const T_TextBox*>(o.get())) {
@@ -222,8 +229,10 @@ std::vector<std::string> FindMisplacedTexts() {
     }
     const float cx = (t.rect.left + t.rect.right) / 2, cy = (t.rect.top + t.rect.bottom) / 2;
     const Drawn* plate = nullptr;
+    const auto own = owner.find(t.text);
     for (size_t j = i; j-- > 0;) {
-      if (!drawn[j].text && drawn[j].rect.Contains(cx, cy)) {
+      if (drawn[j].text) continue;
+      if (own != owner.end() ? drawn[j].object == own->second : drawn[j].rect.Contains(cx, cy)) {
         plate = &drawn[j];
         break;
       }

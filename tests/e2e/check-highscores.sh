@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The online highscores from end to end, in English and in Spanish, against
+# The online highscores from end to end, in every language, against
 # the test server that CTest starts (fixture highscore_server): the
 # autoplayer finishes a level, whose total reaches the server under the
 # profile's new online id; then the highscores window, opened from the menu
 # with the mouse, shows it among other players' scores with the
 # congratulation, then the day, the day before, and Professional's month.
-# Screenshots in OUTDIR/en/shots and OUTDIR/es/shots.
+# Screenshots in OUTDIR/LANG/shots.
 # Usage: check-highscores.sh BROLM OUTDIR   (BROLM_HIGHSCORES_FILE set by CTest)
 set -euo pipefail
 brolm=$1 out=$2
@@ -40,7 +40,11 @@ INSERT INTO professionalv (player, name, score, time)
   FROM players;
 SQL
 
-for lang in en es; do
+# Every language of the catalogue; the window's screens are measured too
+# (--check-texts): a text that runs out of its place fails the check.
+languages=$(grep -o '<trans lang="[^"]*"' "$(dirname "$0")/../../data/locale.xml" | sort -u |
+            sed 's/<trans lang="\(.*\)"/\1/')
+for lang in $languages; do
   dir="$out/$lang"
   mkdir -p "$dir/shots"
   before=$(admin -e "SELECT COUNT(*) FROM novicev")
@@ -84,7 +88,8 @@ click 400 534
 wait 300
 shot menu
 STEPS
-  "$brolm" --headless --script "$dir/steps.script" --shots "$dir/shots" --data "$dir/data"
+  "$brolm" --headless --check-texts --script "$dir/steps.script" --shots "$dir/shots" \
+    --data "$dir/data"
   for shot in congratulation three-hours day day-before professional-month menu; do
     [ -s "$dir/shots/$shot.png" ] || fail "$lang: missing screenshot $shot.png"
   done
