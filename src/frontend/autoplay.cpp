@@ -63,6 +63,14 @@ bool ReadSize(const std::string& text, AutoLevelSize& size) {
   return true;
 }
 
+// True the first time `window` is met: a window still open, or one closed
+// and replaced by a new one, is told apart by its owner, not its address.
+bool FirstLook(std::weak_ptr<const void>& seen, const std::shared_ptr<const void>& window) {
+  if (seen.lock() == window) return false;
+  seen = window;
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<AutoLevelSize>> ParseAutoSetups(const std::string& text,
@@ -249,8 +257,7 @@ void T_AutoPlayer::Decide() {
 
 bool T_AutoPlayer::AnswerGoodPersonTest() {
   if (auto offer = T_Ventana_GTP_YesNo_Check::Open()) {
-    if (offer.get() != gpt_shot_) {
-      gpt_shot_ = offer.get();
+    if (FirstLook(gpt_shot_, offer)) {
       gpt_offered_ = true;
       // Photographed only on the way into the test, so that the milestone
       // screenshots of an ordinary run keep their numbers.
@@ -274,9 +281,8 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
     }
     return false;
   }
-  if (window.get() != gpt_shot_) {
+  if (FirstLook(gpt_shot_, window)) {
     // Each screen is looked at (and photographed) before it is answered.
-    gpt_shot_ = window.get();
     ++gpt_screens_;
     char name[32];
     std::snprintf(name, sizeof name, "good-person-test-%02d", gpt_screens_);
@@ -294,8 +300,7 @@ bool T_AutoPlayer::AnswerGoodPersonTest() {
 
 bool T_AutoPlayer::AnswerTutorial() {
   if (auto question = OpenTutorialQuestion()) {
-    if (options_.tutorial && question.get() != tutorial_seen_) {
-      tutorial_seen_ = question.get();
+    if (options_.tutorial && FirstLook(tutorial_seen_, question)) {
       Shot("tutorial-question");
       return true;
     }
@@ -319,11 +324,10 @@ bool T_AutoPlayer::AnswerTutorial() {
   auto window = OpenTutorialStepWindow();
   if (!options_.tutorial || !tutorial || !window) return false;
   const int step = tutorial->Active_Step_Index + 1;
-  if (window.get() != tutorial_seen_) {
+  if (FirstLook(tutorial_seen_, window)) {
     // Each step is looked at (and photographed) before it is answered.
-    tutorial_seen_ = window.get();
     ++tutorial_steps_;
-    tutorial_last_step_ = std::max(tutorial_last_step_, step);
+    tutorial_seen_steps_.insert(step);
     char name[32];
     std::snprintf(name, sizeof name, "tutorial-step-%02d", step);
     Shot(name);
@@ -510,6 +514,16 @@ void T_AutoPlayer::OnLevelSelect() {
   }
 }
 
+std::string T_AutoPlayer::MissedTutorialSteps() const {
+  std::string missed;
+  for (int step = 1; step <= kTutorialSteps; ++step) {
+    if (tutorial_seen_steps_.count(step) == 0) {
+      missed += (missed.empty() ? "" : ", ") + std::to_string(step);
+    }
+  }
+  return missed;
+}
+
 void T_AutoPlayer::AtLoopEnd() {
   if (!error_.empty()) return;
   if (options_.good_person_test && !gpt_offered_) {
@@ -522,9 +536,13 @@ void T_AutoPlayer::AtLoopEnd() {
          " screens seen)");
   } else if (options_.tutorial && !tutorial_accepted_) {
     Fail("the tutorial was not offered (this player has answered its question before)");
-  } else if (options_.tutorial && (!tutorial_done_ || tutorial_last_step_ < kTutorialSteps)) {
-    Fail("the tutorial was not followed to its end (step " + std::to_string(tutorial_last_step_) +
-         " of " + std::to_string(kTutorialSteps) + " reached)");
+  } else if (options_.tutorial && !tutorial_done_) {
+    const int last = tutorial_seen_steps_.empty() ? 0 : *tutorial_seen_steps_.rbegin();
+    Fail("the tutorial was not followed to its end (step " + std::to_string(last) + " of " +
+         std::to_string(kTutorialSteps) + " reached)");
+  } else if (options_.tutorial && !MissedTutorialSteps().empty()) {
+    // Every step is looked at, so that its screenshot exists.
+    Fail("the tutorial's steps " + MissedTutorialSteps() + " were never seen on screen");
   } else if (levels_done_ < options_.levels) {
     Fail("the game ended after " + std::to_string(levels_done_) + " of " +
          std::to_string(options_.levels) + " levels, " + Where());

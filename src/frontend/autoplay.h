@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ class T_AutoPlayer : public T_FrameDriver {
   bool AnswerGoodPersonTest();
   // The tutorial's question and steps; true when it acted.
   bool AnswerTutorial();
+  // The step numbers never seen, as "18, 19"; empty when every one was.
+  std::string MissedTutorialSteps() const;
   // One click or key press of the turn being prepared; false when the
   // invention is ready to be built.
   bool PrepareBuild();
@@ -164,14 +167,16 @@ class T_AutoPlayer : public T_FrameDriver {
   int levels_done_ = 0;
   int gpt_screens_ = 0;     // good person test screens seen
   int gpt_answers_ = 0;     // questions answered (Innocent and Guilty in turn)
-  const void* gpt_shot_ = nullptr;  // the test window last photographed
+  // The windows last looked at are held weakly: a window opened after one
+  // has closed can take its address, and must still count as new.
+  std::weak_ptr<const void> gpt_shot_;  // the test window last photographed
   bool gpt_offered_ = false;        // the offer came
   bool gpt_done_ = false;           // the test was taken to its end
-  const void* tutorial_seen_ = nullptr;  // the tutorial window last looked at
+  std::weak_ptr<const void> tutorial_seen_;  // the tutorial window last looked at
   bool tutorial_accepted_ = false;
   bool tutorial_done_ = false;  // the tutorial ended
   int tutorial_steps_ = 0;      // step windows seen
-  int tutorial_last_step_ = 0;  // the highest step seen
+  std::set<int> tutorial_seen_steps_;  // the step numbers whose window was seen
   std::vector<AutoLevelResult> results_;
 
   // The level selection.
