@@ -36,9 +36,9 @@ constexpr Place A{W - static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place B{static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place C{static_cast<int>(W) / 3, H - static_cast<int>(H) / 3, W / 1.5f,
                   static_cast<int>(H) / 2};
-// Low on the screen, so that the total and the score it explains stay in
-// sight.
-constexpr Place D{static_cast<int>(W) / 3, 484, W / 1.5f, H / 2.5f};
+// Low on the screen and a little shorter than C, so that the total and the
+// score line it explains stay in sight above it.
+constexpr Place D{static_cast<int>(W) / 3, 489, W / 1.5f, 220};
 constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
 // As wide as the screen, high enough to leave the rows it explains in sight.
 constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
@@ -169,7 +169,9 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, B,
          // The level selection's key buttons are under the picture window: the
          // arrow points at the key buttons in the picture, from its blank side.
-         {{Target::Point, 622, 280, 0, "Keys", -43, -38, -1, 20}},
+         // No caption: the picture's title already names them, and the blank
+         // side is too narrow for longer words.
+         {{Target::Point, 622, 280, 0, "", 0, 0, -1, 20}},
          kHoldStart, &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
         {Kind::Continue, G, {}, kHoldStart},
