@@ -1,7 +1,7 @@
-# The language sheet: every screen and window of the game in every language
-# of data/locale.xml, photographed by headless runs of the real game and laid
-# out side by side, one row per screen and one column per language
-# (tools/sheet/language-sheet.sh), on request:
+# The language sheet: every screen, window and tutorial step of the game in
+# every language of data/locale.xml, photographed by headless runs of the
+# real game and laid out side by side, one row per screen and one column per
+# language (tools/sheet/language-sheet.sh), on request:
 #   cmake --build build-release --target language_sheet
 #   build-release/language-sheet/language-sheet-01.png ...
 # Each language is also a test: its screens are photographed with

@@ -23,7 +23,7 @@ cmake_language(DEFER CALL _brolm_tutorial_pictures)
 # arrows, in each language of BROLM_TUTORIAL_LANGUAGES, into
 # tutorial-steps/LANGUAGE/step-NN.png, and their contact sheet
 # tutorial-steps/LANGUAGE/contact.png (the autoplayer follows the tutorial).
-set(BROLM_TUTORIAL_LANGUAGES "en;es" CACHE STRING
+set(BROLM_TUTORIAL_LANGUAGES "en;es;fr;de;pt-BR" CACHE STRING
     "Languages of the tutorial's step screenshots (target tutorial_steps)")
 set(_tutorial_sheets "")
 foreach(_lang ${BROLM_TUTORIAL_LANGUAGES})

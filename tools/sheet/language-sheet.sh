@@ -57,6 +57,8 @@ for lang in "${langs[@]}"; do
   # Two levels with their selections and end screens, and the good person test.
   run "$lang" play --autoplay 2 --setup 3:3:1,4:5:2 --good-person-test --no-draw \
       --shots "$shots/play"
+  # The tutorial, accepted and followed through its 46 steps over two levels.
+  run "$lang" tutorial --autoplay 2 --setup 3:3:0 --tutorial --no-draw --shots "$shots/tutorial"
   # Scenes: the windows of a level (the tutorial's question, a key won), the
   # cup won, the end of a level.
   run "$lang" windows --scene windows --script "$here/scene-shot.script" --no-draw \
