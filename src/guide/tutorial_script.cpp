@@ -36,13 +36,15 @@ constexpr Place A{W - static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place B{static_cast<int>(W) / 3, static_cast<int>(H) / 2};
 constexpr Place C{static_cast<int>(W) / 3, H - static_cast<int>(H) / 3, W / 1.5f,
                   static_cast<int>(H) / 2};
-// Low on the screen and a little shorter than C, so that the total and the
-// score line it explains stay in sight above it.
-constexpr Place D{static_cast<int>(W) / 3, 489, W / 1.5f, 220};
+// Low on the screen and shorter than C, so that the total and the score line
+// it explains stay in sight above it and its bottom rivets on the screen.
+constexpr Place D{static_cast<int>(W) / 3, 485, W / 1.5f, 190};
 constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
 // As wide as the screen, high enough to leave the rows it explains in sight.
 constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
-constexpr Place G{W - W / 3.8f, static_cast<int>(H) / 2};
+// Right of the middle, 4 px further in than W - W / 3.8 so that the frame's
+// corner rivets stay on the screen.
+constexpr Place G{W - W / 3.8f - 4, static_cast<int>(H) / 2};
 
 // What a help arrow points at.
 enum class Target {
@@ -142,7 +144,9 @@ const std::vector<StepScript>& Script() {
         {Kind::Close, A, {}},
         // 19 to 37: the end-of-level screen.
         {Kind::Continue, A, {}, kHoldEndContinue},
-        {Kind::Continue, A, {EndBox(&P::Textbox_StatsTitle, 270)}, kHoldEndContinue},
+        // The column titles sit at the top of the screen: their arrows point
+        // from the left, where there is room for them.
+        {Kind::Continue, A, {EndBox(&P::Textbox_StatsTitle, 180, -85, 0)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasCompradas, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasVendidas, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_DineroGastado, 240)}, kHoldEndContinue},
@@ -154,7 +158,7 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasUsadasenTotal, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)},
          kHoldEndContinue},
-        {Kind::Continue, C, {EndBox(&P::Textbox_BonusesTitle, 270)}, kHoldEndContinue},
+        {Kind::Continue, C, {EndBox(&P::Textbox_BonusesTitle, 180, -85, 0)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_MerchantBonus, 300)}, kHoldEndContinue},
@@ -179,7 +183,8 @@ const std::vector<StepScript>& Script() {
         // 43 to 46: the second level.
         {Kind::Continue, A, {}},
         {Kind::Continue, A, {}},
-        {Kind::Continue, A, {{Target::FirstEnvyIcon, 0, 0, 260, "Envy", 10, -12}}},
+        // The caption left of the face below: on the right it lay over the window's corner.
+        {Kind::Continue, A, {{Target::FirstEnvyIcon, 0, 0, 260, "Envy", 45, -12, 1}}},
         {Kind::Continue, A, {}},
     };
     return s;
