@@ -319,7 +319,7 @@ void T_PantallaEndLevel::Create_Stats_TextBox() {
 
   TexTBox_ForNextCategory = own(StatsBox(kW / 2, kH - 200, "", 0, 1.4f));
   TexTBox_ForNextCategory->HasAppearance = 0;
-  TexTBox_ActualCategory = own(StatsBox(kW / 2, kH - 150, g("ActualCategory") + ": ", 0, 1.4f));
+  TexTBox_ActualCategory = own(StatsBox(kW / 2, kH - 150, LabelText(g("ActualCategory")), 0, 1.4f));
 
   // Left numbers.
   TextBoxPtr* leftN[] = {&Textbox_Turnos_numb,

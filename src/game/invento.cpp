@@ -5,6 +5,7 @@
 
 #include "game/eventos.h"
 #include "game/pieza.h"
+#include "locale/locale.h"
 
 std::function<void(T_InventoConjunto&)> T_InventoConjunto::BuildAction;
 
@@ -25,7 +26,7 @@ std::shared_ptr<T_InventoConjunto> T_InventoConjunto::CreateMe(int pieces) {
   inv->y = kPantallaH - 50;
   inv->BotonBuild = T_button_Build::CreateBuild(inv->X + 85, inv->y - 5);
   inv->Textbox_MaximoPiezas = T_TextBox_GamePlayUI::createme(inv->X, inv->y + 33);
-  inv->Textbox_MaximoPiezas->MyTexto = "Max: " + std::to_string(inv->Size_Max);
+  inv->Textbox_MaximoPiezas->MyTexto = LabelText("Max") + std::to_string(inv->Size_Max);
   // Drawn centred on X less its handle offset (half its width), so its left
   // edge is X − width: kept kMargenMax pixels in from the screen's edge.
   const float half = inv->Textbox_MaximoPiezas->CenterTextHandle_X();

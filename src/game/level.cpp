@@ -82,7 +82,7 @@ std::shared_ptr<T_Nivel> T_Nivel::CreateMe(int persons, int pieces, int envy) {
 
 void T_Nivel::createTextos() {
   TextBoxTurnos = T_TextBox_TurnosNivel::createme(kPantallaW / 2.0f - 40.0f, 30.0f);
-  TextBoxTurnos->MyTexto = TLocale::getText("Turns") + ": " + std::to_string(TurnosUsados);
+  TextBoxTurnos->MyTexto = LabelText(TLocale::getText("Turns")) + std::to_string(TurnosUsados);
   TextBoxTurnos->X += TextBoxTurnos->CenterTextHandle_Y(0) + 10.0f;
   TextBoxTurnos->StoreOldProperties();
 
@@ -112,14 +112,14 @@ void T_Nivel::init_TimerBonus() {
 void T_Nivel::NextTurn() {
   ++TurnosUsados;
   if (TextBoxTurnos) {
-    TextBoxTurnos->MyTexto = TLocale::getText("Turns") + ": " + std::to_string(TurnosUsados);
+    TextBoxTurnos->MyTexto = LabelText(TLocale::getText("Turns")) + std::to_string(TurnosUsados);
   }
 }
 
 void T_Nivel::UpdateText(const std::string& key, int value) {
   if (key == "Score") {
     if (Text_PlayerScore) {
-      Text_PlayerScore->MyTexto = TLocale::getText("Score") + ": " + std::to_string(value);
+      Text_PlayerScore->MyTexto = LabelText(TLocale::getText("Score")) + std::to_string(value);
     }
   } else if (key == "TimeBonus") {
     if (Text_TimeBonusText_Numb) Text_TimeBonusText_Numb->MyTexto = std::to_string(value);

@@ -17,6 +17,7 @@
 #include "profile/level_select.h"
 #include "render/mouse_pointer.h"
 #include "text/bmfont.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ enum class Target {
   Invention,
   FirstBuy,
   FirstSell,
-  EndOfLevelBox,  // a text box of the end-of-level screen
-  Point,          // a fixed point of the screen
+  EndOfLevelBox,      // a text box of the end-of-level screen
+  EndOfLevelBoxText,  // the left end of that box's text, however long in this language
+  Point,              // a fixed point of the screen
   FirstEnvyIcon,
 };
 
@@ -104,6 +106,14 @@ Arrow EndBox(TextBoxPtr T_PantallaEndLevel::*box, float angle, float dx = 0, flo
   return a;
 }
 
+// An arrow pointing right at a centred line of the end-of-level screen, its
+// head `gap` pixels before the line's first letter.
+Arrow BeforeEndText(TextBoxPtr T_PantallaEndLevel::*box, float gap) {
+  Arrow a = EndBox(box, 180, -gap, 0);
+  a.target = Target::EndOfLevelBoxText;
+  return a;
+}
+
 constexpr Picture kMatchesPicture{10 + 275 / 2.0f, static_cast<int>(H) / 2, "Tut_Screnshot_1.png",
                                   "Matches", "Tut_step_16_screnshot_1"};
 // Beside the window at B, clear of its frame.
@@ -118,8 +128,11 @@ const std::vector<StepScript>& Script() {
     std::vector<StepScript> s = {
         // 1 to 16: the first level, read at leisure.
         {Kind::Continue, A, {}},
-        {Kind::Continue, A, {{Target::FirstPersonMaxHappiness, 0, 0, 300, "Maximumhappiness", 20, 40, 1}}},
-        {Kind::Continue, A,
+        {Kind::Continue,
+         A,
+         {{Target::FirstPersonMaxHappiness, 0, 0, 300, "Maximumhappiness", 20, 40, 1}}},
+        {Kind::Continue,
+         A,
          {{Target::MarketMoney, 0, 0, 290, "MarketMoney", -30, 50, -1, 30},
           {Target::PlayerMoney, 20, 0, 290, "YourMoney", -30, 30, -1, 30}}},
         {Kind::Continue, A, {{Target::Market, 0, 30, 270, "Market", -20, 0, -1, 50}}},
@@ -128,12 +141,14 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {stock}},
         {Kind::Continue, A, {stock, construction}},
         {Kind::Continue, A, {stock, construction}},
-        {Kind::Continue, A,
+        {Kind::Continue,
+         A,
          {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -20, 32},
           {Target::FirstBuy, 5, 5, 45, "BuyButton", -40, -32}}},
         {Kind::Continue, A, {{Target::FirstPrice, 0, 0, 270, "Price", -10, 0}}},
         {Kind::Continue, A, {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -40, 52}}},
-        {Kind::Continue, A,
+        {Kind::Continue,
+         A,
          {{Target::FirstSell, -5, -5, 60, "SellButton", -10, 20},
           {Target::PlayerMoney, 40, -10, 340, "YourMoney", -40, 55}}},
         {Kind::Continue, A, {}},
@@ -146,37 +161,39 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {}, kHoldEndContinue},
         // The column titles sit at the top of the screen: their arrows point
         // from the left, where there is room for them.
-        {Kind::Continue, A, {EndBox(&P::Textbox_StatsTitle, 180, -85, 0)}, kHoldEndContinue},
+        {Kind::Continue, A, {BeforeEndText(&P::Textbox_StatsTitle, 8)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasCompradas, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasVendidas, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_DineroGastado, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_DineroGanado, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_NecesidadesenTotal, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_MatchesEntotal, 240)}, kHoldEndContinue},
-        {Kind::Continue, A, {EndBox(&P::Textbox_MatchesqueSuperaronelMaximo, 240)},
+        {Kind::Continue,
+         A,
+         {EndBox(&P::Textbox_MatchesqueSuperaronelMaximo, 240)},
          kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasUsadasenTotal, 240)}, kHoldEndContinue},
-        {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)},
-         kHoldEndContinue},
-        {Kind::Continue, C, {EndBox(&P::Textbox_BonusesTitle, 180, -85, 0)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)}, kHoldEndContinue},
+        {Kind::Continue, C, {BeforeEndText(&P::Textbox_BonusesTitle, 8)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_MerchantBonus, 300)}, kHoldEndContinue},
         {Kind::Continue, D, {EndBox(&P::TextBox_BonusTotal, 300)}, kHoldEndContinue},
         {Kind::Continue, D, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
         // Pointing at the category line from its left, clear of the line above.
-        {Kind::Continue, E, {EndBox(&P::TexTBox_ActualCategory, 180, -190, 0)},
-         kHoldEndContinue},
+        {Kind::Continue, E, {BeforeEndText(&P::TexTBox_ActualCategory, 8)}, kHoldEndContinue},
         {Kind::Close, B, {}, kReleaseEndContinue},
         // 38 to 42: the level selection.
         {Kind::Continue, A, {}, kHoldStart},
-        {Kind::Continue, B,
+        {Kind::Continue,
+         B,
          // The level selection's key buttons are under the picture window: the
          // arrow points at the key buttons in the picture, from its blank side.
          // No caption: the picture's title already names them, and the blank
          // side is too narrow for longer words.
          {{Target::Point, 622, 280, 0, "", 0, 0, -1, 20}},
-         kHoldStart, &kKeysPicture},
+         kHoldStart,
+         &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
         {Kind::Continue, G, {}, kHoldStart},
         {Kind::Close, A, {}, kReleaseStart},
@@ -241,6 +258,15 @@ bool TargetPosition(const Arrow& a, float& x, float& y) {
     case Target::EndOfLevelBox:
       if (auto screen = T_PantallaEndLevel::Me()) o = ((*screen).*(a.box)).get();
       break;
+    case Target::EndOfLevelBoxText: {
+      auto screen = T_PantallaEndLevel::Me();
+      const T_TextBox* box = screen ? ((*screen).*(a.box)).get() : nullptr;
+      const auto drawn = box && box->InObjectList() ? DrawnTextRect(*box) : std::nullopt;
+      if (!drawn) return false;
+      x = drawn->left + a.dx;
+      y = box->y + a.dy;
+      return true;
+    }
     case Target::FirstEnvyIcon:
       if (!ListaPersonas.empty() && ListaPersonas.front() &&
           !ListaPersonas.front()->Lista_HR_Iconos.empty()) {
@@ -269,8 +295,7 @@ void SetContentWithinMargins(T_Ventana_Default& w, const std::string& text) {
   const size_t letters = static_cast<size_t>(w.LineCapacity(box));
   const auto fits = [&](const std::string& line) {
     platform::gfx::SetScale(box.Escala, box.Escala);
-    return box.MyEstilo->TextWidth(line, -1) <= room &&
-           TBMFont::Decode(line).size() <= letters;
+    return box.MyEstilo->TextWidth(line, -1) <= room && TBMFont::Decode(line).size() <= letters;
   };
   std::string out, line;
   std::istringstream paragraphs(text);

@@ -368,7 +368,7 @@ void T_Ventana_OnlineHighscores::UpdateCountdown() {
   if (!TextBox_ShowTime) return;
   if (seconds_left_ < 0) return;
   const long long left = seconds_left_ - (platform::MilliSecs() - seconds_read_at_) / 1000;
-  TextBox_ShowTime->MyTexto = getText("EndsIn") + ": " + ShownCountdown(left);
+  TextBox_ShowTime->MyTexto = LabelText(getText("EndsIn")) + ShownCountdown(left);
   if (left <= 0 && awaiting_ == 0) {
     // The period is over: the next one's ranking.
     seconds_left_ = -1;

@@ -195,6 +195,11 @@ void TLocale::Reset() {
 std::string getText(const std::string& tag, const std::string& lang) {
   return TLocale::getText(tag, lang);
 }
+std::string LabelText(const std::string& label) {
+  // A catalogue without the key (an older file) keeps the plain colon.
+  const std::string colon = TLocale::getText("LabelColon");
+  return label + (colon.empty() || colon.front() == '@' ? ":" : colon) + " ";
+}
 int getValue(const std::string& tag, const std::string& lang) {
   return TLocale::getValue(tag, lang);
 }

@@ -87,6 +87,9 @@ class TLocale {
 
 // The free functions the game calls.
 std::string getText(const std::string& tag, const std::string& lang = "");
+// A label followed by the current language's colon and a space, ready for its
+// value: "Score: ", in French "Points : ".
+std::string LabelText(const std::string& label);
 int getValue(const std::string& tag, const std::string& lang = "");
 void addText(const std::string& tag, const std::string& text, const std::string& lang,
              const std::string& value);

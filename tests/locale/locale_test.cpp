@@ -236,6 +236,22 @@ TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndFiveLanguagesAreShipped) {
   for (const auto& code : getLocales()) EXPECT_EQ(TLanguages::GetLanguage(code, 1), names.at(code));
 }
 
+// A label before its value ends in each language's own colon: French sets a
+// no-break space before it, so "Points :" never breaks before the colon.
+TEST_F(ShippedLocaleTest, LabelsEndInTheLanguagesOwnColon) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"en", "Score: "},
+      {"es", "Puntos: "},
+      {"fr", "Points\xC2\xA0: "},
+      {"de", "Punkte: "},
+      {"pt-BR", "Pontos: "},
+  };
+  for (const auto& [lang, label] : cases) {
+    SetCurrentLocale(lang);
+    EXPECT_EQ(LabelText(getText("Score")), label) << lang;
+  }
+}
+
 // Every key in every language, written so that the game can show it: no
 // key missing (the player would read "@key"), highlights closed and on as
 // many ideas as in English, the English paragraphs kept, no word too long
