@@ -43,6 +43,9 @@ constexpr Place D{static_cast<int>(W) / 3, 485, W / 1.5f, 190};
 constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
 // As wide as the screen, high enough to leave the rows it explains in sight.
 constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
+// Narrow, at the right of the level selection, so that its rows stay in
+// sight with their values.
+constexpr Place R{W - 174, static_cast<int>(H) / 2, 320, 200};
 // Right of the middle, 4 px further in than W - W / 3.8 so that the frame's
 // corner rivets stay on the screen.
 constexpr Place G{W - W / 3.8f - 4, static_cast<int>(H) / 2};
@@ -184,7 +187,7 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, E, {BeforeEndText(&P::TexTBox_ActualCategory, 8)}, kHoldEndContinue},
         {Kind::Close, B, {}, kReleaseEndContinue},
         // 38 to 42: the level selection.
-        {Kind::Continue, A, {}, kHoldStart},
+        {Kind::Continue, R, {}, kHoldStart},
         {Kind::Continue,
          B,
          // The level selection's key buttons are under the picture window: the
@@ -195,7 +198,7 @@ const std::vector<StepScript>& Script() {
          kHoldStart,
          &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
-        {Kind::Continue, G, {}, kHoldStart},
+        {Kind::Continue, R, {}, kHoldStart},
         {Kind::Close, A, {}, kReleaseStart},
         // 43 to 46: the second level.
         {Kind::Continue, A, {}},
