@@ -46,9 +46,6 @@ constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
 // Narrow, at the right of the level selection, so that its rows stay in
 // sight with their values.
 constexpr Place R{W - 174, static_cast<int>(H) / 2, 320, 200};
-// Right of the middle, 4 px further in than W - W / 3.8 so that the frame's
-// corner rivets stay on the screen.
-constexpr Place G{W - W / 3.8f - 4, static_cast<int>(H) / 2};
 
 // What a help arrow points at.
 enum class Target {
