@@ -344,12 +344,17 @@ bool T_AutoPlayer::AnswerTutorial() {
     return true;
   }
   // Continue; or Close on a step that waits for the player.
-  if (!window->MyButtons.empty() && window->MyButtons.front()) {
-    Click(window->MyButtons.front()->X, window->MyButtons.front()->y);
-  } else {
-    Wait(100);
-  }
+  PressFirstButton(*window);
   return true;
+}
+
+void T_AutoPlayer::PressFirstButton(const T_ventanaSimple& window) {
+  const BotonPtr button = window.MyButtons.empty() ? nullptr : window.MyButtons.front();
+  if (button) {
+    Click(button->X, button->y);
+  } else {
+    Wait(100);  // its buttons are not there yet
+  }
 }
 
 bool T_AutoPlayer::AnswerWindows() {
@@ -357,11 +362,7 @@ bool T_AutoPlayer::AnswerWindows() {
   if (AnswerGoodPersonTest()) return true;
   // The key message lies above everything and holds the pointer: Close.
   if (auto message = OpenKeyMessage.lock()) {
-    if (!message->MyButtons.empty() && message->MyButtons.front()) {
-      Click(message->MyButtons.front()->X, message->MyButtons.front()->y);
-    } else {
-      Wait(100);
-    }
+    PressFirstButton(*message);
     return true;
   }
   // The cup objective asks for the next cup: bronze, the first button.
@@ -396,11 +397,7 @@ bool T_AutoPlayer::AnswerLanguage() {
     Click(entry->X, entry->y);
     return true;
   }
-  if (!window->MyButtons.empty() && window->MyButtons.front()) {
-    Click(window->MyButtons.front()->X, window->MyButtons.front()->y);
-  } else {
-    Wait(100);
-  }
+  PressFirstButton(*window);
   return true;
 }
 
@@ -540,9 +537,10 @@ void T_AutoPlayer::AtLoopEnd() {
     const int last = tutorial_seen_steps_.empty() ? 0 : *tutorial_seen_steps_.rbegin();
     Fail("the tutorial was not followed to its end (step " + std::to_string(last) + " of " +
          std::to_string(kTutorialSteps) + " reached)");
-  } else if (options_.tutorial && !MissedTutorialSteps().empty()) {
+  } else if (const std::string missed = options_.tutorial ? MissedTutorialSteps() : "";
+             !missed.empty()) {
     // Every step is looked at, so that its screenshot exists.
-    Fail("the tutorial's steps " + MissedTutorialSteps() + " were never seen on screen");
+    Fail("the tutorial's steps " + missed + " were never seen on screen");
   } else if (levels_done_ < options_.levels) {
     Fail("the game ended after " + std::to_string(levels_done_) + " of " +
          std::to_string(options_.levels) + " levels, " + Where());

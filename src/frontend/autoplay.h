@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,7 @@
 
 class T_Pieza;
 class T_Persona;
+class T_ventanaSimple;
 
 // What the autoplayer has learnt about one hidden need: the kinds it is not.
 struct AutoHiddenNote {
@@ -118,6 +119,8 @@ class T_AutoPlayer : public T_FrameDriver {
   bool AnswerGoodPersonTest();
   // The tutorial's question and steps; true when it acted.
   bool AnswerTutorial();
+  // Clicks the window's first button (Close, Continue), or waits for it.
+  void PressFirstButton(const T_ventanaSimple& window);
   // The step numbers never seen, as "18, 19"; empty when every one was.
   std::string MissedTutorialSteps() const;
   // One click or key press of the turn being prepared; false when the
@@ -165,17 +168,17 @@ class T_AutoPlayer : public T_FrameDriver {
   bool quit_clicked_ = false;
   bool language_clicked_ = false;
   int levels_done_ = 0;
-  int gpt_screens_ = 0;     // good person test screens seen
-  int gpt_answers_ = 0;     // questions answered (Innocent and Guilty in turn)
+  int gpt_screens_ = 0;  // good person test screens seen
+  int gpt_answers_ = 0;  // questions answered (Innocent and Guilty in turn)
   // The windows last looked at are held weakly: a window opened after one
   // has closed can take its address, and must still count as new.
-  std::weak_ptr<const void> gpt_shot_;  // the test window last photographed
-  bool gpt_offered_ = false;        // the offer came
-  bool gpt_done_ = false;           // the test was taken to its end
+  std::weak_ptr<const void> gpt_shot_;       // the test window last photographed
+  bool gpt_offered_ = false;                 // the offer came
+  bool gpt_done_ = false;                    // the test was taken to its end
   std::weak_ptr<const void> tutorial_seen_;  // the tutorial window last looked at
   bool tutorial_accepted_ = false;
-  bool tutorial_done_ = false;  // the tutorial ended
-  int tutorial_steps_ = 0;      // step windows seen
+  bool tutorial_done_ = false;         // the tutorial ended
+  int tutorial_steps_ = 0;             // step windows seen
   std::set<int> tutorial_seen_steps_;  // the step numbers whose window was seen
   std::vector<AutoLevelResult> results_;
 

@@ -125,14 +125,13 @@ const std::vector<StepScript>& Script() {
   static const std::vector<StepScript> script = [] {
     const Arrow stock{Target::FirstStock, 0, 0, 260, "Stocknumber", 10, -12};
     const Arrow construction{Target::Invention, 50, -60, 305, "ConstructionZone", -45, 40};
+    // One step a line, in the order the player meets them.
+    // clang-format off
     std::vector<StepScript> s = {
         // 1 to 16: the first level, read at leisure.
         {Kind::Continue, A, {}},
-        {Kind::Continue,
-         A,
-         {{Target::FirstPersonMaxHappiness, 0, 0, 300, "Maximumhappiness", 20, 40, 1}}},
-        {Kind::Continue,
-         A,
+        {Kind::Continue, A, {{Target::FirstPersonMaxHappiness, 0, 0, 300, "Maximumhappiness", 20, 40, 1}}},
+        {Kind::Continue, A,
          {{Target::MarketMoney, 0, 0, 290, "MarketMoney", -30, 50, -1, 30},
           {Target::PlayerMoney, 20, 0, 290, "YourMoney", -30, 30, -1, 30}}},
         {Kind::Continue, A, {{Target::Market, 0, 30, 270, "Market", -20, 0, -1, 50}}},
@@ -141,14 +140,12 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {stock}},
         {Kind::Continue, A, {stock, construction}},
         {Kind::Continue, A, {stock, construction}},
-        {Kind::Continue,
-         A,
+        {Kind::Continue, A,
          {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -20, 32},
           {Target::FirstBuy, 5, 5, 45, "BuyButton", -40, -32}}},
         {Kind::Continue, A, {{Target::FirstPrice, 0, 0, 270, "Price", -10, 0}}},
         {Kind::Continue, A, {{Target::PlayerMoney, 0, -10, 290, "YourMoney", -40, 52}}},
-        {Kind::Continue,
-         A,
+        {Kind::Continue, A,
          {{Target::FirstSell, -5, -5, 60, "SellButton", -10, 20},
           {Target::PlayerMoney, 40, -10, 340, "YourMoney", -40, 55}}},
         {Kind::Continue, A, {}},
@@ -168,12 +165,11 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {EndBox(&P::Textbox_DineroGanado, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_NecesidadesenTotal, 240)}, kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_MatchesEntotal, 240)}, kHoldEndContinue},
-        {Kind::Continue,
-         A,
-         {EndBox(&P::Textbox_MatchesqueSuperaronelMaximo, 240)},
+        {Kind::Continue, A, {EndBox(&P::Textbox_MatchesqueSuperaronelMaximo, 240)},
          kHoldEndContinue},
         {Kind::Continue, A, {EndBox(&P::Textbox_PiezasUsadasenTotal, 240)}, kHoldEndContinue},
-        {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)}, kHoldEndContinue},
+        {Kind::Continue, A, {EndBox(&P::Textbox_PuntosPenalizadosenTotal, 240)},
+         kHoldEndContinue},
         {Kind::Continue, C, {BeforeEndText(&P::Textbox_BonusesTitle, 8)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::Textbox_EficienciaSatisfaccion, 300)}, kHoldEndContinue},
         {Kind::Continue, C, {EndBox(&P::TextBox_DiplomacyBonus, 300)}, kHoldEndContinue},
@@ -185,15 +181,13 @@ const std::vector<StepScript>& Script() {
         {Kind::Close, B, {}, kReleaseEndContinue},
         // 38 to 42: the level selection.
         {Kind::Continue, R, {}, kHoldStart},
-        {Kind::Continue,
-         B,
+        {Kind::Continue, B,
          // The level selection's key buttons are under the picture window: the
          // arrow points at the key buttons in the picture, from its blank side.
          // No caption: the picture's title already names them, and the blank
          // side is too narrow for longer words.
          {{Target::Point, 622, 280, 0, "", 0, 0, -1, 20}},
-         kHoldStart,
-         &kKeysPicture},
+         kHoldStart, &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
         {Kind::Continue, R, {}, kHoldStart},
         {Kind::Close, A, {}, kReleaseStart},
@@ -204,6 +198,7 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {{Target::FirstEnvyIcon, 0, 0, 260, "Envy", 45, -12, 1}}},
         {Kind::Continue, A, {}},
     };
+    // clang-format on
     return s;
   }();
   return script;

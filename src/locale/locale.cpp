@@ -197,8 +197,9 @@ std::string getText(const std::string& tag, const std::string& lang) {
 }
 std::string LabelText(const std::string& label) {
   // A catalogue without the key (an older file) keeps the plain colon.
-  const std::string colon = TLocale::getText("LabelColon");
-  return label + (colon.empty() || colon.front() == '@' ? ":" : colon) + " ";
+  const bool known = TLocale::HasText("LabelColon", TLocale::GetCurrentLocale()) ||
+                     TLocale::HasText("LabelColon", TLocale::GetDefaultLocale());
+  return label + (known ? TLocale::getText("LabelColon") : ":") + " ";
 }
 int getValue(const std::string& tag, const std::string& lang) {
   return TLocale::getValue(tag, lang);
