@@ -1,0 +1,90 @@
+// The score service's requests, apart from HTTP: each takes what the
+// request brought (its JSON body or query parameters and the client's
+// address) and gives the status and JSON body to answer with.
+//
+//   POST /v1/players   {"name"}                            -> 201 {"id"}
+//   POST /v1/scores    {"id","category","score","submission"}
+//                      -> 201 {"recorded":true}, or 200 when that submission
+//                         was recorded before (a resent score counts once)
+//   GET  /v1/rankings?category=&period=&previous=&limit=
+//                      -> 200 {"rows":[{"rank","name","score","date","time"}],
+//                              "seconds_left"}
+//   GET  /v1/health    -> 200 when a database node answers
+//
+// Anything malformed or impossible is refused with 400 and an "error" text
+// before the database is asked: a name the game's name field could not
+// produce, an id or submission that is not 32 hexadecimal digits, an
+// unknown category or period, a score outside what one level can give. An
+// id the database does not know is 400 too. Over a rate, 429 with the
+// seconds to wait; no database node answering, 503.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "score_db.h"
+
+// The most rows a ranking request may ask for (and the rows a ranking has).
+inline constexpr int kMaxRankingLimit = kRankingRows;
+
+struct ApiResponse {
+  int status = 200;
+  std::string body;
+  int retry_after = 0;  // seconds, with 429
+};
+
+// Whether a player's name is one the game's name field can produce: 1 to 18
+// letters A-Z, a-z and spaces, not starting with a space.
+bool ValidPlayerName(const std::string& name);
+// 32 hexadecimal digits (an online id, a submission name).
+bool ValidHexName(const std::string& text);
+// Whether one level can give this total.
+bool ScoreIsPossible(long long score);
+
+// A token bucket per key: `per_minute` requests a minute on average, up to
+// `burst` at once.
+class RateLimiter {
+ public:
+  RateLimiter(double per_minute, double burst) : per_second_(per_minute / 60.0), burst_(burst) {}
+  // Takes a token for key; when none is left, false and the whole seconds
+  // until the next one.
+  bool Allow(const std::string& key, std::chrono::steady_clock::time_point now, int& retry_after);
+
+ private:
+  struct Bucket {
+    double tokens;
+    std::chrono::steady_clock::time_point last;
+  };
+  const double per_second_, burst_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Bucket> buckets_;
+};
+
+struct ServiceLimits {
+  bool enabled = true;
+  double id_per_minute = 12, id_burst = 20;               // submissions of one online id
+  double address_per_minute = 300, address_burst = 120;  // requests from one address
+};
+
+class ScoreApi {
+ public:
+  ScoreApi(ScoreStore& store, const ServiceLimits& limits);
+
+  ApiResponse NewPlayer(const std::string& body, const std::string& address);
+  ApiResponse NewScore(const std::string& body, const std::string& address);
+  ApiResponse Rankings(const std::map<std::string, std::string>& query,
+                       const std::string& address);
+  ApiResponse Health();
+
+ private:
+  // The address's rate; an answer when it is spent.
+  bool OverAddressRate(const std::string& address, ApiResponse& r);
+  ApiResponse Unavailable();
+
+  ScoreStore& store_;
+  const bool limited_;
+  RateLimiter by_id_, by_address_;
+};

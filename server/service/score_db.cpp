@@ -1,0 +1,372 @@
+#include "score_db.h"
+
+#include <mysql.h>
+#include <mysqld_error.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool ParsePort(const std::string& v, unsigned& port) {
+  if (v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long p = std::strtoul(v.c_str(), nullptr, 10);
+  if (p < 1 || p > 65535) return false;
+  port = static_cast<unsigned>(p);
+  return true;
+}
+
+// A prepared statement that closes itself.
+class Statement {
+ public:
+  explicit Statement(MYSQL* db) : s_(mysql_stmt_init(db)) {}
+  ~Statement() {
+    if (s_) mysql_stmt_close(s_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  MYSQL_STMT* get() const { return s_; }
+  unsigned Errno() const { return s_ ? mysql_stmt_errno(s_) : ER_OUTOFMEMORY; }
+  std::string Error() const { return s_ ? mysql_stmt_error(s_) : "out of memory"; }
+  bool Prepare(const std::string& sql) {
+    return s_ && mysql_stmt_prepare(s_, sql.c_str(), sql.size()) == 0;
+  }
+  bool Bind(MYSQL_BIND* binds) { return mysql_stmt_bind_param(s_, binds) == 0; }
+  bool Execute() { return mysql_stmt_execute(s_) == 0; }
+  // Reads past the results a CALL leaves; false on an error among them.
+  bool DrainResults() {
+    int r = 0;
+    while ((r = mysql_stmt_next_result(s_)) == 0) mysql_stmt_free_result(s_);
+    return r == -1;
+  }
+
+ private:
+  MYSQL_STMT* s_;
+};
+
+MYSQL_BIND TextParam(const std::string& s, unsigned long& length) {
+  MYSQL_BIND b{};
+  length = s.size();
+  b.buffer_type = MYSQL_TYPE_STRING;
+  b.buffer = const_cast<char*>(s.data());
+  b.buffer_length = length;
+  b.length = &length;
+  return b;
+}
+
+}  // namespace
+
+bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::string& error) {
+  std::istringstream in(text);
+  std::string line, host, hosts;
+  unsigned port = 3306;
+  while (std::getline(in, line)) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    const auto eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = Trim(t.substr(0, eq)), value = Trim(t.substr(eq + 1));
+    if (key == "hosts") {
+      hosts = value;
+    } else if (key == "host") {
+      host = value;
+    } else if (key == "port") {
+      ParsePort(value, port);
+    } else if (key == "schema") {
+      s.schema = value;
+    } else if (key == "user") {
+      s.user = value;
+    } else if (key == "password") {
+      s.password = value;
+    }
+  }
+  s.hosts.clear();
+  if (!hosts.empty()) {
+    std::istringstream list(hosts);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+      item = Trim(item);
+      if (item.empty()) continue;
+      unsigned p = 3306;
+      const auto colon = item.rfind(':');
+      if (colon != std::string::npos) {
+        if (!ParsePort(item.substr(colon + 1), p)) {
+          error = "bad port in hosts: " + item;
+          return false;
+        }
+        item = item.substr(0, colon);
+      }
+      s.hosts.emplace_back(item, p);
+    }
+  } else if (!host.empty()) {
+    s.hosts.emplace_back(host, port);
+  }
+  if (s.hosts.empty()) {
+    error = "no database host (hosts= or host=)";
+    return false;
+  }
+  return true;
+}
+
+struct ScoreDatabase::Connection {
+  MYSQL* db = nullptr;
+  std::size_t host = 0;  // the host it uses (or tries next)
+};
+
+// A connection taken from the pool for one request, given back at the end.
+class ScoreDatabase::Lease {
+ public:
+  explicit Lease(ScoreDatabase& owner) : owner_(owner) {
+    std::unique_lock lock(owner_.mutex_);
+    if (owner_.released_.wait_for(lock, owner_.settings_.pool_wait,
+                                  [this] { return !owner_.free_.empty(); })) {
+      c_ = owner_.free_.back();
+      owner_.free_.pop_back();
+    }
+  }
+  ~Lease() {
+    if (!c_) return;
+    {
+      std::lock_guard lock(owner_.mutex_);
+      owner_.free_.push_back(c_);
+    }
+    owner_.released_.notify_one();
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Connection* get() const { return c_; }
+
+ private:
+  ScoreDatabase& owner_;
+  Connection* c_ = nullptr;
+};
+
+ScoreDatabase::ScoreDatabase(ScoreDbSettings settings) : settings_(std::move(settings)) {
+  for (int i = 0; i < std::max(1, settings_.pool_size); ++i) {
+    auto c = std::make_unique<Connection>();
+    // The connections start spread over the hosts.
+    c->host = static_cast<std::size_t>(i) % settings_.hosts.size();
+    free_.push_back(c.get());
+    pool_.push_back(std::move(c));
+  }
+}
+
+ScoreDatabase::~ScoreDatabase() {
+  for (auto& c : pool_) {
+    if (c->db) mysql_close(c->db);
+  }
+}
+
+std::string ScoreDatabase::LastError() const {
+  std::lock_guard lock(mutex_);
+  return last_error_;
+}
+
+void ScoreDatabase::Drop(Connection& c, const std::string& why) {
+  {
+    std::lock_guard lock(mutex_);
+    last_error_ = settings_.hosts[c.host].first + ":" +
+                  std::to_string(settings_.hosts[c.host].second) + ": " + why;
+  }
+  if (c.db) mysql_close(c.db);
+  c.db = nullptr;
+  c.host = (c.host + 1) % settings_.hosts.size();
+}
+
+bool ScoreDatabase::Open(Connection& c) {
+  if (c.db) return true;
+  MYSQL* db = mysql_init(nullptr);
+  if (!db) return false;
+  mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &settings_.connect_timeout);
+  mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &settings_.read_timeout);
+  mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &settings_.write_timeout);
+  mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  const auto& [host, port] = settings_.hosts[c.host];
+  if (!mysql_real_connect(db, host.c_str(), settings_.user.c_str(), settings_.password.c_str(),
+                          settings_.schema.c_str(), port, nullptr, CLIENT_MULTI_RESULTS)) {
+    const std::string why = std::string("cannot connect: ") + mysql_error(db);
+    mysql_close(db);
+    Drop(c, why);
+    return false;
+  }
+  // On a cluster node, a read first waits for the writes the cluster has
+  // already made (a score just recorded through another node is in the
+  // ranking). A server without the setting simply keeps its default.
+  mysql_query(db, "SET SESSION wsrep_sync_wait = 1");
+  c.db = db;
+  return true;
+}
+
+template <typename F>
+DbResult ScoreDatabase::Run(F&& step) {
+  Lease lease(*this);
+  Connection* c = lease.get();
+  if (!c) {
+    std::lock_guard lock(mutex_);
+    last_error_ = "no free database connection";
+    return DbResult::kUnavailable;
+  }
+  // Each host gets two chances: a broken pooled connection, then a new one.
+  const std::size_t attempts = settings_.hosts.size() * 2;
+  for (std::size_t a = 0; a < attempts; ++a) {
+    if (!Open(*c)) continue;
+    std::string why;
+    switch (step(c->db, why)) {
+      case Step::kDone:
+        return DbResult::kOk;
+      case Step::kRefused:
+        return DbResult::kRefused;
+      case Step::kRetry:
+        Drop(*c, why);
+        break;
+    }
+  }
+  return DbResult::kUnavailable;
+}
+
+DbResult ScoreDatabase::NewPlayer(const std::string& name, std::string& id) {
+  return Run([&](MYSQL* db, std::string& why) {
+    Statement st(db);
+    unsigned long length = 0;
+    MYSQL_BIND in = TextParam(name, length);
+    char out_id[64] = {};
+    unsigned long out_length = 0;
+    my_bool is_null = 0;
+    MYSQL_BIND out{};
+    out.buffer_type = MYSQL_TYPE_STRING;
+    out.buffer = out_id;
+    out.buffer_length = sizeof out_id - 1;
+    out.length = &out_length;
+    out.is_null = &is_null;
+    if (!st.Prepare("SELECT uniqueID(?)") || !st.Bind(&in) || !st.Execute() ||
+        mysql_stmt_bind_result(st.get(), &out) != 0 || mysql_stmt_store_result(st.get()) != 0 ||
+        mysql_stmt_fetch(st.get()) != 0 || is_null || out_length == 0 ||
+        out_length >= sizeof out_id) {
+      why = "new player: " + st.Error();
+      return Step::kRetry;
+    }
+    id.assign(out_id, out_length);
+    return Step::kDone;
+  });
+}
+
+DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, int score,
+                               const std::string& submission, bool& already) {
+  // The table is part of a statement's text: only the game's own tables.
+  if (!IsHighscoreTable(table)) return DbResult::kRefused;
+  return Run([&](MYSQL* db, std::string& why) {
+    {
+      Statement st(db);
+      unsigned long length = 0;
+      MYSQL_BIND in = TextParam(submission, length);
+      if (!st.Prepare("SELECT 1 FROM " + table + " WHERE submission = ?") || !st.Bind(&in) ||
+          !st.Execute() || mysql_stmt_store_result(st.get()) != 0) {
+        why = "submission check: " + st.Error();
+        return Step::kRetry;
+      }
+      already = mysql_stmt_num_rows(st.get()) > 0;
+      if (already) return Step::kDone;
+    }
+    Statement st(db);
+    unsigned long lengths[3] = {};
+    MYSQL_BIND b[4] = {TextParam(id, lengths[0]), {}, TextParam(table, lengths[1]),
+                       TextParam(submission, lengths[2])};
+    b[1].buffer_type = MYSQL_TYPE_LONG;
+    b[1].buffer = &score;
+    if (st.Prepare("CALL SUBMIT_CATEGORY(?, ?, ?, ?)") && st.Bind(b) && st.Execute() &&
+        st.DrainResults()) {
+      return Step::kDone;
+    }
+    // The routines refuse with a signalled error (an unknown id, a score
+    // the server will not take): asking another node changes nothing.
+    if (st.Errno() == ER_SIGNAL_EXCEPTION) return Step::kRefused;
+    why = "submission: " + st.Error();
+    return Step::kRetry;
+  });
+}
+
+DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string& period,
+                                    bool previous, Ranking& out) {
+  const std::string sql = RankingStatement(table, period, previous);
+  const std::string end_sql = PeriodEndStatement(period);
+  if (sql.empty() || end_sql.empty()) return DbResult::kRefused;
+  return Run([&](MYSQL* db, std::string& why) {
+    Statement st(db);
+    if (!st.Prepare(sql) || !st.Execute()) {
+      why = "ranking: " + st.Error();
+      return Step::kRetry;
+    }
+    char name[512], date[32], time[32];
+    int score = 0;
+    unsigned long lengths[4] = {};
+    my_bool nulls[4] = {};
+    MYSQL_BIND cols[4] = {};
+    char* texts[4] = {name, nullptr, date, time};
+    const unsigned long sizes[4] = {sizeof name, 0, sizeof date, sizeof time};
+    for (int i = 0; i < 4; ++i) {
+      cols[i].buffer_type = i == 1 ? MYSQL_TYPE_LONG : MYSQL_TYPE_STRING;
+      cols[i].buffer = i == 1 ? static_cast<void*>(&score) : texts[i];
+      cols[i].buffer_length = sizes[i];
+      cols[i].length = &lengths[i];
+      cols[i].is_null = &nulls[i];
+    }
+    if (mysql_stmt_bind_result(st.get(), cols) != 0 || mysql_stmt_store_result(st.get()) != 0) {
+      why = "ranking: " + st.Error();
+      return Step::kRetry;
+    }
+    auto text = [&](int i) {
+      return nulls[i] ? std::string() : std::string(texts[i], std::min(lengths[i], sizes[i]));
+    };
+    std::vector<RankingRow> rows;
+    int r = 0;
+    while ((r = mysql_stmt_fetch(st.get())) == 0 || r == MYSQL_DATA_TRUNCATED) {
+      RankingRow row;
+      row.Insert_String(text(0));
+      row.Insert_Int(nulls[1] ? 0 : score);
+      row.Insert_String(text(2));
+      row.Insert_String(text(3));
+      rows.push_back(std::move(row));
+    }
+    if (r != MYSQL_NO_DATA) {
+      why = "ranking: " + st.Error();
+      return Step::kRetry;
+    }
+    Statement end(db);
+    long long seconds = -1;
+    my_bool is_null = 0;
+    MYSQL_BIND col{};
+    col.buffer_type = MYSQL_TYPE_LONGLONG;
+    col.buffer = &seconds;
+    col.is_null = &is_null;
+    if (!end.Prepare(end_sql) || !end.Execute() || mysql_stmt_bind_result(end.get(), &col) != 0 ||
+        mysql_stmt_store_result(end.get()) != 0 || mysql_stmt_fetch(end.get()) != 0) {
+      why = "period end: " + end.Error();
+      return Step::kRetry;
+    }
+    out.rows = std::move(rows);
+    out.seconds_left = is_null ? -1 : seconds;
+    return Step::kDone;
+  });
+}
+
+bool ScoreDatabase::Ping() {
+  return Run([](MYSQL* db, std::string& why) {
+           if (mysql_query(db, "SELECT 1") != 0) {
+             why = std::string("ping: ") + mysql_error(db);
+             return Step::kRetry;
+           }
+           if (MYSQL_RES* r = mysql_store_result(db)) mysql_free_result(r);
+           return Step::kDone;
+         }) == DbResult::kOk;
+}

@@ -1,0 +1,105 @@
+// The score service's way to the highscore database: a fixed pool of
+// MariaDB connections shared by the request threads. The database is a list
+// of hosts (the nodes of a Galera cluster, or one server); a connection
+// that fails moves to the next host and the call is tried there, so a node
+// that dies costs a request a retry, not an error. Every connection has
+// connect, read and write timeouts; a request that finds no free connection
+// within a few seconds, or no host that answers, gets "unavailable".
+//
+// Statements are the game's own (the highscore routines and the ranking
+// statements of highscore_client.h); what comes from a request travels only
+// as bound parameters.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "highscores/highscore_client.h"
+
+typedef struct st_mysql MYSQL;
+
+struct ScoreDbSettings {
+  std::vector<std::pair<std::string, unsigned>> hosts;  // host, port; tried in order
+  std::string schema = "brolm";
+  std::string user;
+  std::string password;
+  unsigned connect_timeout = 2;  // seconds
+  unsigned read_timeout = 4;
+  unsigned write_timeout = 4;
+  int pool_size = 8;
+  // How long a request waits for a free connection.
+  std::chrono::milliseconds pool_wait{3000};
+};
+
+// Reads the database settings from "key=value" text: hosts=H:P,H:P,... (or
+// host= and port= for one server), schema, user, password. False, with the
+// reason, when no host is given.
+bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::string& error);
+
+enum class DbResult {
+  kOk,
+  kRefused,      // the database refused what was asked (an unknown online id)
+  kUnavailable,  // no host answered
+};
+
+struct Ranking {
+  std::vector<RankingRow> rows;  // name, score, date, time cells
+  long long seconds_left = -1;
+};
+
+// What the service's requests need from the database.
+class ScoreStore {
+ public:
+  virtual ~ScoreStore() = default;
+  // A new online id for a player's name.
+  virtual DbResult NewPlayer(const std::string& name, std::string& id) = 0;
+  // Records a score; already tells whether that submission was recorded
+  // before (then nothing is written again).
+  virtual DbResult Submit(const std::string& id, const std::string& table, int score,
+                          const std::string& submission, bool& already) = 0;
+  // The best rows of a table for a period, as the game's statements read them.
+  virtual DbResult ReadRanking(const std::string& table, const std::string& period,
+                               bool previous, Ranking& out) = 0;
+  // Whether some host answers (the health check).
+  virtual bool Ping() = 0;
+  // The last failure seen, for the service's log.
+  virtual std::string LastError() const = 0;
+};
+
+class ScoreDatabase : public ScoreStore {
+ public:
+  explicit ScoreDatabase(ScoreDbSettings settings);
+  ~ScoreDatabase() override;
+  ScoreDatabase(const ScoreDatabase&) = delete;
+  ScoreDatabase& operator=(const ScoreDatabase&) = delete;
+
+  DbResult NewPlayer(const std::string& name, std::string& id) override;
+  DbResult Submit(const std::string& id, const std::string& table, int score,
+                  const std::string& submission, bool& already) override;
+  DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,
+                       Ranking& out) override;
+  bool Ping() override;
+  std::string LastError() const override;
+
+ private:
+  struct Connection;
+  class Lease;
+  enum class Step { kDone, kRefused, kRetry };
+  // Runs one database step on a leased connection, moving along the hosts
+  // while the step asks for a retry. The step may report a refusal.
+  template <typename F>
+  DbResult Run(F&& step);
+  bool Open(Connection& c);
+  void Drop(Connection& c, const std::string& why);
+
+  const ScoreDbSettings settings_;
+  std::vector<std::unique_ptr<Connection>> pool_;
+  std::vector<Connection*> free_;
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  std::string last_error_;
+};
