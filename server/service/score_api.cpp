@@ -111,6 +111,7 @@ ApiResponse ScoreApi::NewPlayer(const std::string& body, const std::string& addr
     case DbResult::kOk:
       return {201, json{{"id", id}}.dump(), 0};
     case DbResult::kRefused:
+    case DbResult::kTooMany:
       return Error(400, "name refused");
     case DbResult::kUnavailable:
       break;
@@ -147,6 +148,10 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
       return {already ? 200 : 201, json{{"recorded", true}}.dump(), 0};
     case DbResult::kRefused:
       return Error(400, "unknown id or score refused");
+    case DbResult::kTooMany:
+      r = Error(429, "too many scores for this player");
+      r.retry_after = 60;
+      return r;
     case DbResult::kUnavailable:
       break;
   }
@@ -177,6 +182,7 @@ ApiResponse ScoreApi::Rankings(const std::map<std::string, std::string>& query,
     case DbResult::kOk:
       break;
     case DbResult::kRefused:
+    case DbResult::kTooMany:
       return Error(400, "unknown category or period");
     case DbResult::kUnavailable:
       return Unavailable();

@@ -227,6 +227,8 @@ DbResult ScoreDatabase::Run(F&& step) {
         return DbResult::kOk;
       case Step::kRefused:
         return DbResult::kRefused;
+      case Step::kTooMany:
+        return DbResult::kTooMany;
       case Step::kRetry:
         Drop(*c, why);
         break;
@@ -290,7 +292,9 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
     }
     // The routines refuse with a signalled error (an unknown id, a score
     // the server will not take): asking another node changes nothing.
-    if (st.Errno() == ER_SIGNAL_EXCEPTION) return Step::kRefused;
+    if (st.Errno() == ER_SIGNAL_EXCEPTION) {
+      return st.Error().find("too many") != std::string::npos ? Step::kTooMany : Step::kRefused;
+    }
     why = "submission: " + st.Error();
     return Step::kRetry;
   });

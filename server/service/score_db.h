@@ -43,6 +43,7 @@ bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::stri
 enum class DbResult {
   kOk,
   kRefused,      // the database refused what was asked (an unknown online id)
+  kTooMany,      // the database's own rate for one online id is spent
   kUnavailable,  // no host answered
 };
 
@@ -88,7 +89,7 @@ class ScoreDatabase : public ScoreStore {
  private:
   struct Connection;
   class Lease;
-  enum class Step { kDone, kRefused, kRetry };
+  enum class Step { kDone, kRefused, kTooMany, kRetry };
   // Runs one database step on a leased connection, moving along the hosts
   // while the step asks for a retry. The step may report a refusal.
   template <typename F>
