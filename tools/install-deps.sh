@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
+  galera-4 rsync libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev curl
 )
 # Extra packages a caller may ask for (the test command adds Xvfb and friends).
 packages+=("$@")

@@ -14,3 +14,43 @@ brolm_target_flags(brolm_score_service)
 add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp)
 target_link_libraries(brolm-score-service PRIVATE brolm_score_service PkgConfig::CPP_HTTPLIB)
 brolm_target_flags(brolm-score-service)
+
+# The shared highscores end to end: CTest starts a cluster of three nodes and
+# one service before the first check that needs them and stops both after
+# the last one, also when checks fail. The checks take turns (they kill
+# nodes and count rows).
+set(BROLM_SHARED_DIR ${CMAKE_BINARY_DIR}/shared-highscores)
+set(BROLM_CLUSTER_DIR ${BROLM_SHARED_DIR}/cluster)
+set(BROLM_SERVICE_DIR ${BROLM_SHARED_DIR}/service)
+add_test(NAME shared_highscores.cluster_start
+         COMMAND sh -c "rm -rf '${BROLM_SHARED_DIR}' && exec '${CMAKE_SOURCE_DIR}/server/local-cluster' start '${BROLM_CLUSTER_DIR}'")
+set_tests_properties(shared_highscores.cluster_start PROPERTIES FIXTURES_SETUP shared_cluster
+                                                                TIMEOUT 240)
+add_test(NAME shared_highscores.service_start
+         COMMAND ${CMAKE_SOURCE_DIR}/server/score-service start ${BROLM_SERVICE_DIR}
+                 --db ${BROLM_CLUSTER_DIR}/client.ini --no-rate-limits)
+set_tests_properties(shared_highscores.service_start PROPERTIES
+  FIXTURES_SETUP shared_service FIXTURES_REQUIRED shared_cluster TIMEOUT 60
+  ENVIRONMENT "BROLM_SCORE_SERVICE=$<TARGET_FILE:brolm-score-service>")
+add_test(NAME shared_highscores.service_stop
+         COMMAND ${CMAKE_SOURCE_DIR}/server/score-service stop ${BROLM_SERVICE_DIR})
+set_tests_properties(shared_highscores.service_stop PROPERTIES FIXTURES_CLEANUP shared_service
+                                                               TIMEOUT 60)
+add_test(NAME shared_highscores.cluster_stop
+         COMMAND ${CMAKE_SOURCE_DIR}/server/local-cluster stop ${BROLM_CLUSTER_DIR})
+set_tests_properties(shared_highscores.cluster_stop PROPERTIES FIXTURES_CLEANUP shared_cluster
+                                                               TIMEOUT 120)
+set(BROLM_SHARED_ENV
+    "BROLM_CLUSTER_DIR=${BROLM_CLUSTER_DIR}" "BROLM_SERVICE_DIR=${BROLM_SERVICE_DIR}"
+    "BROLM_SERVER=${CMAKE_SOURCE_DIR}/server"
+    "BROLM_SCORE_SERVICE=$<TARGET_FILE:brolm-score-service>")
+file(GLOB shared_checks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/shared-highscores/*.sh)
+list(REMOVE_ITEM shared_checks ${CMAKE_SOURCE_DIR}/tests/e2e/shared-highscores/lib.sh)
+foreach(check ${shared_checks})
+  get_filename_component(name ${check} NAME_WE)
+  add_test(NAME shared_highscores.${name} COMMAND ${check} $<TARGET_FILE:brolm>
+                                                  ${CMAKE_BINARY_DIR}/e2e/shared-${name})
+  set_tests_properties(shared_highscores.${name} PROPERTIES
+    FIXTURES_REQUIRED "shared_cluster;shared_service" RESOURCE_LOCK shared_cluster TIMEOUT 300
+    ENVIRONMENT "${BROLM_SHARED_ENV}")
+endforeach()

@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
       std::map<std::string, std::string> query;
       for (const auto& [k, v] : req.params) {
         // A parameter given twice is malformed.
-        if (!query.emplace(k, v).second) return Answer({400, R"({"error":"repeated parameter"})", 0}, res);
+        if (!query.emplace(k, v).second)
+          return Answer({400, R"({"error":"repeated parameter"})", 0}, res);
       }
       Answer(api.Rankings(query, address(req)), res);
     });
@@ -200,13 +201,13 @@ int main(int argc, char** argv) {
       return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      const double ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - request_start)
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  request_start)
                             .count();
       char line[160];
       // The route only, no query, no address: nothing that names a player.
-      std::snprintf(line, sizeof line, "%s %s %.60s %d %.1fms\n", Now().c_str(),
-                    req.method.c_str(), req.path.c_str(), res.status, ms);
+      std::snprintf(line, sizeof line, "%s %s %.60s %d %.1fms\n", Now().c_str(), req.method.c_str(),
+                    req.path.c_str(), res.status, ms);
       std::fputs(line, stderr);
     });
 
@@ -226,9 +227,9 @@ int main(int argc, char** argv) {
       std::ofstream(tmp) << url << "\n";
       std::rename(tmp.c_str(), url_file.c_str());
     }
-    std::cerr << Now() << " listening on " << url << ", database hosts "
-              << db_settings.hosts.size() << ", pool " << db_settings.pool_size
-              << (limits.enabled ? "" : ", no rate limits") << "\n";
+    std::cerr << Now() << " listening on " << url << ", database hosts " << db_settings.hosts.size()
+              << ", pool " << db_settings.pool_size << (limits.enabled ? "" : ", no rate limits")
+              << "\n";
     // SIGTERM and SIGINT are taken by a thread of their own, which stops
     // the server; the other threads never see them.
     std::thread([&server, signals] {

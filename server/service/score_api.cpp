@@ -1,9 +1,8 @@
 #include "score_api.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 

@@ -65,7 +65,7 @@ class RateLimiter {
 
 struct ServiceLimits {
   bool enabled = true;
-  double id_per_minute = 12, id_burst = 20;               // submissions of one online id
+  double id_per_minute = 12, id_burst = 20;              // submissions of one online id
   double address_per_minute = 300, address_burst = 120;  // requests from one address
 };
 
@@ -75,8 +75,7 @@ class ScoreApi {
 
   ApiResponse NewPlayer(const std::string& body, const std::string& address);
   ApiResponse NewScore(const std::string& body, const std::string& address);
-  ApiResponse Rankings(const std::map<std::string, std::string>& query,
-                       const std::string& address);
+  ApiResponse Rankings(const std::map<std::string, std::string>& query, const std::string& address);
   ApiResponse Health();
 
  private:

@@ -267,6 +267,10 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
                                const std::string& submission, bool& already) {
   // The table is part of a statement's text: only the game's own tables.
   if (!IsHighscoreTable(table)) return DbResult::kRefused;
+  // Whether this request has already sent the call once: a connection lost
+  // after the server committed it finds the row on the next host, and that
+  // row is this request's own.
+  bool called = false;
   return Run([&](MYSQL* db, std::string& why) {
     {
       Statement st(db);
@@ -277,15 +281,18 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
         why = "submission check: " + st.Error();
         return Step::kRetry;
       }
-      already = mysql_stmt_num_rows(st.get()) > 0;
-      if (already) return Step::kDone;
+      already = mysql_stmt_num_rows(st.get()) > 0 && !called;
+      if (mysql_stmt_num_rows(st.get()) > 0) return Step::kDone;
     }
     Statement st(db);
     unsigned long lengths[3] = {};
-    MYSQL_BIND b[4] = {TextParam(id, lengths[0]), {}, TextParam(table, lengths[1]),
+    MYSQL_BIND b[4] = {TextParam(id, lengths[0]),
+                       {},
+                       TextParam(table, lengths[1]),
                        TextParam(submission, lengths[2])};
     b[1].buffer_type = MYSQL_TYPE_LONG;
     b[1].buffer = &score;
+    called = true;
     if (st.Prepare("CALL SUBMIT_CATEGORY(?, ?, ?, ?)") && st.Bind(b) && st.Execute() &&
         st.DrainResults()) {
       return Step::kDone;

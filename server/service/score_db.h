@@ -63,8 +63,8 @@ class ScoreStore {
   virtual DbResult Submit(const std::string& id, const std::string& table, int score,
                           const std::string& submission, bool& already) = 0;
   // The best rows of a table for a period, as the game's statements read them.
-  virtual DbResult ReadRanking(const std::string& table, const std::string& period,
-                               bool previous, Ranking& out) = 0;
+  virtual DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,
+                               Ranking& out) = 0;
   // Whether some host answers (the health check).
   virtual bool Ping() = 0;
   // The last failure seen, for the service's log.

@@ -1,11 +1,11 @@
 // The score service's requests against a store that records what reached
 // it: what is refused never reaches the database, and the database's
 // answers become the right statuses.
+#include "score_api.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "score_api.h"
 
 using nlohmann::json;
 
@@ -72,10 +72,17 @@ TEST(ScoreServiceNames, OnlyNamesTheGameCanType) {
   const struct {
     const char* name;
     bool ok;
-  } cases[] = {{"Ann", true},        {"Ann Lee", true},   {"A", true},
-               {"abcdefghijklmnopqr", true},             {"abcdefghijklmnopqrs", false},
-               {"", false},          {" Ann", false},     {"Ann1", false},
-               {"Ann<b>", false},    {"Jos\xc3\xa9", false}, {"Ann\nLee", false}};
+  } cases[] = {{"Ann", true},
+               {"Ann Lee", true},
+               {"A", true},
+               {"abcdefghijklmnopqr", true},
+               {"abcdefghijklmnopqrs", false},
+               {"", false},
+               {" Ann", false},
+               {"Ann1", false},
+               {"Ann<b>", false},
+               {"Jos\xc3\xa9", false},
+               {"Ann\nLee", false}};
   for (const auto& c : cases) EXPECT_EQ(ValidPlayerName(c.name), c.ok) << c.name;
 }
 
@@ -205,7 +212,8 @@ TEST(ScoreServiceRates, AnAddressAndAnIdAreHeldToTheirRates) {
   ScoreApi api(store, limits);
   // One id: three at once, then it must wait about ten seconds.
   int sent = 0;
-  for (int i = 0; i < 3; ++i) sent += api.NewScore(Score(10), "10.0.0." + std::to_string(i)).status == 201;
+  for (int i = 0; i < 3; ++i)
+    sent += api.NewScore(Score(10), "10.0.0." + std::to_string(i)).status == 201;
   EXPECT_EQ(sent, 3);
   ApiResponse r = api.NewScore(Score(10), "10.0.0.9");
   EXPECT_EQ(r.status, 429);

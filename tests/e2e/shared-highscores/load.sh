@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# 200 scores from 8 players at once through the score service while the
+# cluster's first node is killed and started again: every score is recorded
+# exactly once, every node holds the same rows afterwards, and the rankings
+# show every score.
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The phase is replaced, never rewritten in place: a client never reads it half written.
+phase() { echo "$1" >"$work/phase.new" && mv "$work/phase.new" "$work/phase"; }
+phase 0
+: >"$work/results"
+cluster="$BROLM_SERVER/local-cluster"
+tables=(novicev amateurv professionalv)
+
+# One player: 25 scores, the first 8 with every node up, the next 8 with
+# node 1 gone, the rest while it comes back. A score without an answer is
+# sent again with the same submission name, as the game does.
+client() {
+  local c="$1" name="Loader $2" id k need sub score table r tries
+  id="$(new_id "$name")"
+  for k in $(seq 0 24); do
+    need=$((k < 8 ? 0 : k < 16 ? 1 : 2))
+    while [ "$(cat "$work/phase")" -lt $need ]; do sleep 0.05; done
+    sub="$(hex32)"
+    score=$((c * 100 + k + 1))
+    table="${tables[$((k % 3))]}"
+    for tries in $(seq 1 100); do
+      r="$(http POST /v1/scores \
+        "{\"id\":\"$id\",\"category\":\"$table\",\"score\":$score,\"submission\":\"$sub\"}")"
+      case "${r%% *}" in
+        201 | 200) break ;;
+        503 | 000) sleep 0.2 ;;
+        *) echo "client $c: $r" >>"$work/errors"; break ;;
+      esac
+    done
+    printf '%s\t%s\t%s\t%s\t%s\n' "$sub" "$score" "$table" "${r%% *}" "$tries" >>"$work/results"
+    printf '%s\t%s\t%s\n' "$table" "$name" "$score" >>"$work/expected"
+  done
+}
+
+count() { wc -l <"$work/results"; }
+wait_count() {
+  local n=0
+  while [ "$(count)" -lt "$1" ]; do
+    sleep 0.05
+    n=$((n + 1))
+    [ $n -lt 2400 ] || fail "stuck at $(count) scores"
+  done
+}
+
+letters=(A B C D E F G H)
+pids=()
+for c in $(seq 1 8); do
+  client "$c" "${letters[$((c - 1))]}" &
+  pids+=($!)
+done
+wait_count 60
+"$cluster" kill-node "$BROLM_CLUSTER_DIR" 1
+phase 1
+wait_count 120
+"$cluster" start-node "$BROLM_CLUSTER_DIR" 1 >"$work/start-node.log" 2>&1 &
+restart=$!
+phase 2
+for p in "${pids[@]}"; do wait "$p" || fail "a client failed"; done
+wait "$restart" || fail "node 1 did not come back: $(cat "$work/start-node.log")"
+
+[ ! -s "$work/errors" ] || fail "refused: $(cat "$work/errors")"
+[ "$(count)" -eq 200 ] || fail "$(count) scores answered, 200 sent"
+# A score answered "already recorded" must have been sent more than once.
+awk -F'\t' '$4 == 200 && $5 == 1 { bad = 1 } END { exit bad }' "$work/results" ||
+  fail "a score sent once was answered as already recorded"
+echo "resent after no answer: $(awk -F'\t' '$5 > 1' "$work/results" | wc -l)"
+
+# Every node: the same rows, and exactly the scores sent.
+cut -f1,2 "$work/results" | sort >"$work/sent"
+rows="SELECT submission, score FROM novicev UNION ALL SELECT submission, score FROM amateurv
+      UNION ALL SELECT submission, score FROM professionalv"
+for i in 1 2 3; do
+  node_sql "$i" "$rows" | sort >"$work/node$i"
+  cmp -s "$work/sent" "$work/node$i" ||
+    fail "node $i holds other rows than were sent: $(diff "$work/sent" "$work/node$i" | head)"
+done
+for t in "${tables[@]}"; do
+  counts="$("$cluster" status "$BROLM_CLUSTER_DIR" --count "$t" | sort -u)"
+  [ "$(wc -l <<<"$counts")" -eq 1 ] || fail "the nodes count $t differently: $counts"
+done
+
+# The rankings: every score of each table, best first.
+for t in "${tables[@]}"; do
+  ranking "$t" | grep '^Loader ' >"$work/ranking-$t" || true
+  sort -t$'\t' -k2,2nr "$work/ranking-$t" -c ||
+    fail "the $t ranking is not best first"
+  awk -F'\t' -v t="$t" '$1 == t { print $2 "\t" $3 }' "$work/expected" | sort >"$work/want"
+  sort "$work/ranking-$t" | cmp -s - "$work/want" ||
+    fail "the $t ranking misses scores: $(sort "$work/ranking-$t" | diff - "$work/want" | head)"
+done
+
+# The log: a line per request, and no online id or submission name in it.
+! grep -Eq '[0-9a-f]{32}' "$BROLM_SERVICE_DIR/service.log" || fail "an id in the service's log"
+echo "200 scores recorded once on every node, node 1 killed and back"
