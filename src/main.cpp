@@ -14,6 +14,7 @@
 #include "frontend/autoplay.h"
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
+#include "frontend/script_probes.h"
 #include "game/gameplay.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
     const std::string text = getText(key);
     return FindButtonLabels(text == "@" + key ? key : text);
   });
+  // expect WHAT VALUE: what a script can state about the game.
+  RegisterGameScriptProbes();
   if (good_person_test && autoplay_levels < 0) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;

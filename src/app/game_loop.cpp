@@ -96,6 +96,7 @@ int RunGame(const RunOptions& options) {
   startup.headless = options.headless;
   startup.data_folder = options.data_dir;
   if (!StartUp(startup)) return 1;
+  SetScriptDataFolder(DataFolder);
   if (options.random_start) SeedRnd(*options.random_start);
 
   T_FixedStepAndTween::CreateMe();

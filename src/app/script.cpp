@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "app/projection.h"
@@ -14,10 +15,43 @@ namespace input = platform::input;
 
 namespace {
 
-constexpr int kHoldMillis = 50;  // how long a click or a key stays down
+constexpr int kHoldMillis = 50;    // how long a click or a key stays down
+constexpr int kRepeatDelay = 400;  // a held key starts repeating after this
+constexpr int kRepeatEvery = 50;   // and then repeats this often
 
 LabelFinder label_finder;
 std::function<void()> script_settle;
+std::map<std::string, ScriptProbe> probes;
+std::function<std::string(const std::string&)> translator;
+std::string data_folder;
+
+// What a line holds after its first word and one more (the value of
+// `expect WHAT VALUE`), without the spaces around it.
+std::string RestOfLine(const std::string& line, size_t start, int words) {
+  size_t at = start;
+  for (int i = 0; i < words; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return "";
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return "";
+  }
+  const size_t begin = line.find_first_not_of(" \t", at);
+  if (begin == std::string::npos) return "";
+  const size_t end = line.find_last_not_of(" \t");
+  return line.substr(begin, end - begin + 1);
+}
+
+bool SafeFileName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
+// A value as the error message shows it: quoted, line breaks as "\n".
+std::string Shown(const std::string& text) {
+  std::string out = "'";
+  for (char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+  return out + "'";
+}
 
 bool ReadInt(std::istringstream& in, int& value) {
   std::string word;
@@ -40,6 +74,28 @@ bool AtEnd(std::istringstream& in) {
 
 void SetLabelFinder(LabelFinder finder) {
   label_finder = std::move(finder);
+}
+
+void RegisterScriptProbe(const std::string& what, ScriptProbe probe) {
+  if (probe) {
+    probes[what] = std::move(probe);
+  } else {
+    probes.erase(what);
+  }
+}
+
+std::vector<std::string> ScriptProbeNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, probe] : probes) names.push_back(name);
+  return names;
+}
+
+void SetScriptTranslator(std::function<std::string(const std::string&)> translate) {
+  translator = std::move(translate);
+}
+
+void SetScriptDataFolder(std::string folder) {
+  data_folder = std::move(folder);
 }
 
 ScriptParse ParseScript(const std::string& text) {
@@ -88,6 +144,28 @@ ScriptParse ParseScript(const std::string& text) {
       const size_t at = line.find("type", start) + 4;
       c.text = at < line.size() ? line.substr(at + 1) : "";
       ok = !c.text.empty();
+    } else if (word == "hold") {
+      c.kind = ScriptCommand::Kind::Hold;
+      ok = static_cast<bool>(in >> c.text) && input::KeyFromName(c.text) != input::Key::Unknown &&
+           ReadInt(in, c.ms) && c.ms > 0 && c.ms <= 60000 && AtEnd(in);
+    } else if (word == "expect") {
+      c.kind = ScriptCommand::Kind::Expect;
+      ok = static_cast<bool>(in >> c.text);
+      c.value = RestOfLine(line, start, 2);
+    } else if (word == "expect-label" || word == "expect-no-label") {
+      c.kind = word == "expect-label" ? ScriptCommand::Kind::ExpectLabel
+                                      : ScriptCommand::Kind::ExpectNoLabel;
+      ok = static_cast<bool>(in >> c.text);
+      std::string n;
+      if (ok && c.kind == ScriptCommand::Kind::ExpectLabel && in >> n) {
+        std::istringstream number_in(n);
+        ok = ReadInt(number_in, c.x) && c.x >= 1;
+      }
+      ok = ok && AtEnd(in);
+    } else if (word == "expect-file" || word == "expect-no-file") {
+      c.kind = word == "expect-file" ? ScriptCommand::Kind::ExpectFile
+                                     : ScriptCommand::Kind::ExpectNoFile;
+      ok = static_cast<bool>(in >> c.text) && SafeFileName(c.text) && AtEnd(in);
     } else if (word == "wheel") {
       c.kind = ScriptCommand::Kind::Wheel;
       ok = ReadInt(in, c.x) && c.x != 0 && c.x >= -100 && c.x <= 100 && AtEnd(in);
@@ -126,7 +204,14 @@ bool ScriptRunner::BeforeFrame() {
   const int now = platform::MilliSecs();
   bool held = false;
   if (pending_release_at_ >= 0) {
-    if (now < pending_release_at_) return true;
+    if (now < pending_release_at_) {
+      if (next_repeat_at_ >= 0 && now >= next_repeat_at_) {
+        input::PushKey(input::KeyFromName(pending_key_), true, true);
+        next_repeat_at_ += kRepeatEvery;
+      }
+      return true;
+    }
+    next_repeat_at_ = -1;
     if (pending_key_.empty()) {
       input::PushMouseButton(1, false);
     } else {
@@ -192,9 +277,72 @@ bool ScriptRunner::BeforeFrame() {
       case ScriptCommand::Kind::Settle:
         if (script_settle) script_settle();
         return true;
+      case ScriptCommand::Kind::Hold:
+        input::PushKey(input::KeyFromName(c.text), true);
+        pending_key_ = c.text;
+        pending_release_at_ = now + c.ms;
+        next_repeat_at_ = now + kRepeatDelay;
+        return true;
+      case ScriptCommand::Kind::Expect:
+      case ScriptCommand::Kind::ExpectLabel:
+      case ScriptCommand::Kind::ExpectNoLabel:
+      case ScriptCommand::Kind::ExpectFile:
+      case ScriptCommand::Kind::ExpectNoFile:
+        // Checked at once; the next command follows in the same frame.
+        if (!Check(c)) return false;
+        break;
     }
   }
   return false;
+}
+
+bool ScriptRunner::Check(const ScriptCommand& c) {
+  const std::string where = "line " + std::to_string(c.line) + ": ";
+  switch (c.kind) {
+    case ScriptCommand::Kind::Expect: {
+      const auto probe = probes.find(c.text);
+      if (probe == probes.end()) {
+        std::string known;
+        for (const auto& name : ScriptProbeNames()) known += (known.empty() ? "" : ", ") + name;
+        error_ =
+            where + "nothing called '" + c.text + "' can be expected (there are: " + known + ")";
+        return false;
+      }
+      const std::string found = probe->second();
+      const std::string as_text = translator ? translator(c.value) : c.value;
+      if (found == c.value || found == as_text) return true;
+      error_ = where + "expected " + c.text + " " + Shown(as_text) + ", found " + Shown(found);
+      return false;
+    }
+    case ScriptCommand::Kind::ExpectLabel:
+    case ScriptCommand::Kind::ExpectNoLabel: {
+      const size_t n = label_finder ? label_finder(c.text).size() : 0;
+      const std::string text = translator ? translator(c.text) : c.text;
+      if (c.kind == ScriptCommand::Kind::ExpectNoLabel) {
+        if (n == 0) return true;
+        error_ = where + "expected no label " + Shown(text) + ", found " + std::to_string(n);
+        return false;
+      }
+      if (c.x == 0 ? n > 0 : n == static_cast<size_t>(c.x)) return true;
+      error_ = where + "expected " + (c.x == 0 ? std::string("a") : std::to_string(c.x)) +
+               " label" + (c.x > 1 ? "s " : " ") + Shown(text) + " on the screen, found " +
+               std::to_string(n);
+      return false;
+    }
+    case ScriptCommand::Kind::ExpectFile:
+    case ScriptCommand::Kind::ExpectNoFile: {
+      const std::string path = data_folder + c.text;
+      const bool there = platform::FileExists(path) || platform::IsDirectory(path);
+      const bool wanted = c.kind == ScriptCommand::Kind::ExpectFile;
+      if (there == wanted) return true;
+      error_ = where + "expected " + Shown(c.text) + (wanted ? "" : " not") +
+               " to be in the data folder " + Shown(data_folder) + ", found it " +
+               (there ? "there" : "missing");
+      return false;
+    }
+    default:
+      return true;
+  }
 }
 
 bool ScriptRunner::AfterDraw() {

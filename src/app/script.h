@@ -18,7 +18,22 @@
 //   close         the window's close button
 //   settle        wait (in real time) until the game's background work is
 //                 done, for example a ranking the highscore worker reads
+//   hold NAME MS  hold a key down for MS milliseconds: after 400 ms it
+//                 repeats every 50 ms, as a desktop's keyboard does
 //   # ...         comment
+//
+// Expectations: each states what must hold at that moment; the first that
+// does not ends the run with an error naming its line and what was found.
+//   expect WHAT VALUE      the value WHAT reads (VALUE: the rest of the line,
+//                          may be empty); a value that is a locale key also
+//                          matches its text in the game's language. WHAT is
+//                          one of the subjects the game registers (see
+//                          RegisterScriptProbe)
+//   expect-label KEY [N]   a button or text on the screen reads KEY's text (or
+//                          KEY itself); with N, exactly N of them
+//   expect-no-label KEY    none does
+//   expect-file NAME       NAME exists in the data folder
+//   expect-no-file NAME    it does not
 #pragma once
 
 #include <functional>
@@ -42,10 +57,17 @@ struct ScriptCommand {
     Shot,
     Wheel,
     Close,
-    Settle
+    Settle,
+    Hold,
+    Expect,
+    ExpectLabel,
+    ExpectNoLabel,
+    ExpectFile,
+    ExpectNoFile
   } kind;
   int x = 0, y = 0, ms = 0;
   std::string text;
+  std::string value;  // what an expectation expects
   int line = 0;
 };
 
@@ -63,6 +85,18 @@ void SetLabelFinder(LabelFinder finder);
 // What `settle` waits for: installed by the subsystems that work in the
 // background (none: settle only takes its frame).
 void SetScriptSettle(std::function<void()> settle);
+// `expect WHAT VALUE`: the game's subsystems register what a script can ask
+// about; the probe answers what WHAT reads now. Registering an empty probe
+// removes the subject.
+using ScriptProbe = std::function<std::string()>;
+void RegisterScriptProbe(const std::string& what, ScriptProbe probe);
+// The subjects registered, sorted (for error messages and the README).
+std::vector<std::string> ScriptProbeNames();
+// A locale key's text in the game's language, or the key itself when the
+// catalogue has no such key: expected values may be keys.
+void SetScriptTranslator(std::function<std::string(const std::string&)> translate);
+// The data folder `expect-file` looks in (ending in '/').
+void SetScriptDataFolder(std::string folder);
 
 // Runs frames on the virtual clock while feeding the commands to the game.
 class ScriptRunner : public T_FrameDriver {
@@ -86,7 +120,11 @@ class ScriptRunner : public T_FrameDriver {
   size_t next_ = 0;
   std::string shots_dir_;
   int wait_until_ = 0;
+  // Checks an expectation; false, with error_ set, when it does not hold.
+  bool Check(const ScriptCommand& c);
+
   int pending_release_at_ = -1;  // a click's button or a key goes up then
+  int next_repeat_at_ = -1;      // a held key repeats then
   std::string pending_key_;      // the key held, empty for the mouse button
   std::optional<std::string> pending_shot_;
   long frame_ = 0;

@@ -31,9 +31,13 @@ bool OpenWindow(platform::RendererKind kind, bool fullscreen, int w, int h, std:
 }
 }  // namespace
 
-void SetStartupHooks(StartupHooks h) { hooks = std::move(h); }
+void SetStartupHooks(StartupHooks h) {
+  hooks = std::move(h);
+}
 
-int StartupRefreshRate() { return refresh_rate; }
+int StartupRefreshRate() {
+  return refresh_rate;
+}
 
 bool PrepareDataFolder(const std::string& path) {
   const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
@@ -53,6 +57,7 @@ bool PrepareDataFolder(const std::string& path) {
 bool StartUp(const StartupOptions& options) {
   headless_run = options.headless;
   if (options.headless) platform::UseHeadlessDrivers();
+  platform::WritesPastTheSizeLimitFail();
   // 1. The files compiled into the executable.
   platform::RegisterBuiltInFiles();
   // 2. The language table.

@@ -216,6 +216,15 @@ bool T_AutoPlayer::BeforeFrame() {
          " s of game time " + Where());
     return false;
   }
+  if (!std::dynamic_pointer_cast<T_GameState_GamePlay>(state) || builds_ != builds_seen_ ||
+      level_end_ >= 0) {
+    builds_seen_ = builds_;
+    last_build_seen_ = now_;
+  } else if (now_ - last_build_seen_ > options_.build_watchdog_ms) {
+    Fail("the level has neither built nor ended for " +
+         std::to_string(options_.build_watchdog_ms / 1000) + " s of game time " + Where());
+    return false;
+  }
   if (InputBusy() || now_ < wait_until_ || !pending_shot_.empty()) return true;
   Decide();
   return error_.empty();

@@ -61,6 +61,9 @@ struct AutoplayOptions {
   std::string language = "en";    // the answer to a first start's language question
   std::uint64_t start_value = 1;  // start of the size variation
   int watchdog_ms = 60000;        // game time without progress that fails the run
+  // Game time a level may take without a build or its end: a level can keep
+  // changing (pieces in and out, bought and sold) and still go nowhere.
+  int build_watchdog_ms = 240000;
   int max_builds_per_level = 400;
   // The good person test's offer: false declines it; true accepts it and
   // takes the test to its end (Continue, and Innocent and Guilty in turn on
@@ -160,6 +163,8 @@ class T_AutoPlayer : public T_FrameDriver {
   // The watchdog.
   std::uint64_t last_fingerprint_ = 0;
   int last_progress_ = 0;
+  int builds_seen_ = -1;     // builds of the level when last counted
+  int last_build_seen_ = 0;  // when the level last built (or started, or ended)
 
   // Where the run is.
   const void* state_ = nullptr;  // the active game state last seen

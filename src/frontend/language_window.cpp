@@ -7,6 +7,7 @@
 #include "app/projection.h"
 #include "frontend/options_window.h"
 #include "locale/locale.h"
+#include "profile/save_failed_window.h"
 #include "profile/settings.h"
 #include "render/mouse_pointer.h"
 
@@ -25,8 +26,10 @@ constexpr float kListGap = 10;
 void SaveChosenLanguage(const std::string& code) {
   if (!CurrentIni) T_INI::createme();
   CurrentIni->Language = code;
-  CurrentIni->Save_ini();
   T_DebugLog::NewPrint("Language chosen: " + code);
+  // The window's own texts change only when it closes; the message is read
+  // in the language the player just chose.
+  if (!CurrentIni->Save_ini()) OpenSaveFailedWindow("SettingsNotSaved");
 }
 
 }  // namespace
@@ -92,8 +95,10 @@ void T_Ventana_ChangeLanguage::initLanguageLista() {
   myLanguageLista->Start_Grid(AnchoLista, AltoLista, 0);
 
   ListButtonActions().SaveLanguage = SaveChosenLanguage;
-  // The language in use is shown chosen.
-  const std::string current = CurrentIni ? CurrentIni->Language : "";
+  // The language in use is shown chosen; at a first start, the system's
+  // language the question is asked in.
+  std::string current = CurrentIni ? CurrentIni->Language : "";
+  if (current.empty()) current = FirstStartLanguage();
   T_ListaButton_Language::UncheckAllbuttons();
   if (auto entry = Entry(current)) {
     entry->SetSelectedColors();
@@ -132,9 +137,12 @@ void T_Ventana_ChangeLanguage::deleteMe_Extra() {
   if (!CurrentIni) T_INI::createme();
   if (CurrentIni->Language.empty()) {
     // Kept in memory only: the file still says "not chosen" until the
-    // settings are saved (Quit), so the question comes back next time.
-    CurrentIni->Language = kFallbackLanguage;
-    TLocale::SetCurrentLocale(kFallbackLanguage);
+    // settings are saved (Quit), so the question comes back next time. The
+    // language shown chosen (the system's) is kept; without one, English.
+    const std::string system = FirstStartLanguage();
+    const std::string kept = system.empty() ? kFallbackLanguage : system;
+    CurrentIni->Language = kept;
+    TLocale::SetCurrentLocale(kept);
   }
   if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
   if (OpenLanguageWindow.lock().get() == this) OpenLanguageWindow.reset();
@@ -144,9 +152,14 @@ void T_Ventana_ChangeLanguage::deleteMe_Extra() {
   auto options = MyParentWindow.lock();
   const float ox = options ? options->X : 0, oy = options ? options->y : 0;
   if (options) options->DeleteMe();
+  // A failure window opened on the way (the options could not be saved)
+  // must outlive the rebuilt screen.
+  std::string failure;
+  if (auto w = OpenSaveFailed()) failure = w->TextKey();
   if (auto state = ParentState.lock()) state->Restart_State();
   if (options) {
     auto again = T_Ventana_Menu::createMenuOpciones(ox, oy);
     again->MoveAble = 0;
   }
+  if (!failure.empty() && !OpenSaveFailed()) OpenSaveFailedWindow(failure);
 }

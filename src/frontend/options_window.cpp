@@ -9,6 +9,7 @@
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "profile/profile.h"
+#include "profile/save_failed_window.h"
 #include "render/mouse_pointer.h"
 
 namespace gfx = platform::gfx;
@@ -244,7 +245,7 @@ void T_Ventana_Menu::SetPermitedButtons() {
 }
 
 void T_Ventana_Menu::deleteMe_Extra() {
-  CurrentProfile->SaveMe();
+  const bool saved = CurrentProfile->SaveMe();
   if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
   for (const auto& label :
        {TextBox_Volumen_Musica, TextBox_Volumen_Sonido, TextBox_AskForTutorial,
@@ -255,6 +256,8 @@ void T_Ventana_Menu::deleteMe_Extra() {
   if (Slider_1) Slider_1->DeleteMe();
   if (Slider_2) Slider_2->DeleteMe();
   if (OpenOptionsWindow.lock().get() == this) OpenOptionsWindow.reset();
+  // The options stay in use in memory; the file keeps the last ones saved.
+  if (!saved) OpenSaveFailedWindow("OptionsNotSaved");
 }
 
 // ---- wiring --------------------------------------------------------------------

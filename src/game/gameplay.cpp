@@ -193,7 +193,8 @@ namespace {
 // has answered the tutorial's question before.
 GameStatePtr SceneLevel() {
   if (TLocale::Keys().empty() && platform::EmbeddedFile("example_01.xml")) LoadLocaleFile();
-  TLocale::SetCurrentLocale("en");
+  // English unless the run asks for a language (--language).
+  TLocale::SetCurrentLocale(SceneLanguage("en"));
   if (!CurrentProfile) T_profile::createme();
   CurrentProfile->byte_Tutorial = 0;
   CurrentProfile->Player_Money = 60;

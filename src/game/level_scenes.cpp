@@ -13,6 +13,7 @@
 #include "app/random.h"
 #include "app/scenes.h"
 #include "game/level.h"
+#include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
 #include "locale/locale.h"
@@ -73,4 +74,16 @@ void RegisterLevelScenes() {
   });
   RegisterScene("level", "a level of 5 persons, 12 pieces and 4 envy relations",
                 [] { return LargestLevelScene({}); });
+  RegisterScene("level-large-stocks",
+                "the largest level for a player with huge stocks and no money (a damaged "
+                "profile): every stock number stays on the screen",
+                [] {
+                  CurrentProfile = std::make_shared<T_profile>();
+                  return LargestLevelScene([] {
+                    CurrentProfile->Player_Money = 0;
+                    CurrentProfile->Arr_Inventario = {18191, 347, 6016, 2147483647, 0, 0, 0, 0, 0};
+                    for (int k = 0; k < 7; ++k) MercadoActual->RefreshStockText(k);
+                    MercadoActual->RefreshMoneyTexts();
+                  });
+                });
 }

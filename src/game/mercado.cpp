@@ -6,6 +6,7 @@
 #include "faces/cara.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "platform/graphics.h"
 #include "profile/profile.h"
 
 namespace {
@@ -63,7 +64,24 @@ void T_MercadodePiezas::RefreshMoneyTexts() {
 
 void T_MercadodePiezas::RefreshStockText(int kind) {
   if (!KindOk(kind) || !Arr_TextoInventario[static_cast<size_t>(kind)]) return;
-  Arr_TextoInventario[static_cast<size_t>(kind)]->MyTexto = std::to_string(Stock(kind));
+  T_TextBox& text = *Arr_TextoInventario[static_cast<size_t>(kind)];
+  text.MyTexto = std::to_string(Stock(kind));
+  FitStockText(text);
+}
+
+void T_MercadodePiezas::FitStockText(T_TextBox& text) {
+  // The number ends at the sell button and grows to the left: one too wide
+  // for the room up to the screen's edge is drawn smaller, so that every
+  // digit stays on the screen however large the stock.
+  if (stock_scale_ <= 0) stock_scale_ = text.Escala;
+  float scale = stock_scale_;
+  if (text.MyEstilo) {
+    platform::gfx::SetScale(stock_scale_, stock_scale_);
+    const float width = text.MyEstilo->TextWidth(text.MyTexto, -1);
+    const float room = text.X - kStockEdgeMargin;
+    if (width > room && room > 0) scale = stock_scale_ * room / width;
+  }
+  if (scale != text.Escala) text.NewEscala(scale);
 }
 
 void T_MercadodePiezas::Update_Me() {
@@ -108,6 +126,8 @@ void T_MercadodePiezas::createTextosInventario(const PiezaPtr& piece) {
       piece->X - Espacio_entre_numeros - Espacio_entre_boton_Ynumero, piece->y);
   text->MyAlignment = 1;
   text->MyTexto = std::to_string(Stock(kind));
+  FitStockText(*text);
+  text->StoreOldProperties();
 }
 
 void T_MercadodePiezas::CreateButtons(const PiezaPtr& piece) {

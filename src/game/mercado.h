@@ -73,6 +73,12 @@ class T_MercadodePiezas : public T_Objeto {
   // The texts that show money and stock, refreshed from the profile and level.
   void RefreshMoneyTexts();
   void RefreshStockText(int kind);
+
+ private:
+  // A stock number drawn smaller when it would run off the screen's left edge.
+  void FitStockText(T_TextBox& text);
+  static constexpr float kStockEdgeMargin = 3;  // kept free at the screen's edge
+  float stock_scale_ = 0;                       // the numbers' own scale
 };
 
 class T_btn_BuyPieza : public T_Boton {

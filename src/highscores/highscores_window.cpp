@@ -91,7 +91,9 @@ std::string ShownRankingCaption(const std::string& category, const std::string& 
                     : period == kPeriodMonth ? "Month"
                                              : "Last3hs";
   std::string caption = getText(category) + " - " + getText(key);
-  if (previous) caption += " (" + getText("PreviousRanks") + ")";
+  // "Week (previous period)": the period's name stands alone, so no
+  // language has to make "previous" agree with it.
+  if (previous) caption += " (" + getText("PreviousPeriod") + ")";
   return caption;
 }
 
@@ -213,7 +215,7 @@ void T_Ventana_OnlineHighscores::SetUp() {
 
   TextBox_ShowTime = T_TextB_VentanaContenido::createme(cx_ + 15, line);
   TextBox_ShowTime->MyAlignment = -1;
-  TextBox_ShowTime->MyTexto = getText("EndsIn") + ": --:--:--";
+  TextBox_ShowTime->MyTexto = LabelText(getText("EndsIn")) + "--:--:--";
 
   PermitControls();
   initHighScoresLista();

@@ -1,8 +1,10 @@
 #include "locale/locale.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "locale/xml_util.h"
 #include "platform/files.h"
@@ -239,4 +241,63 @@ bool LoadLocaleFile() {
   std::printf("Locale: %zu texts loaded, default language '%s'\n", TLocale::Keys().size(),
               TLocale::GetDefaultLocale().c_str());
   return ok;
+}
+
+namespace {
+
+// "pt_BR.UTF-8@euro" → "pt-br": the language and region, lower case, joined
+// by a hyphen.
+std::string LocaleNameToCode(std::string value) {
+  value = value.substr(0, value.find_first_of(".@"));
+  for (char& c : value) {
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return value;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The code of `known` for one locale name: the same language and region,
+// else the same language without a region, else the language with any region.
+std::string MatchLanguage(const std::string& value, const std::vector<std::string>& known) {
+  const std::string code = LocaleNameToCode(value);
+  if (code.empty() || code == "c" || code == "posix") return "";
+  const std::string language = code.substr(0, code.find('-'));
+  for (const std::string& k : known) {
+    if (Lower(k) == code) return k;
+  }
+  for (const std::string& k : known) {
+    if (Lower(k) == language) return k;
+  }
+  for (const std::string& k : known) {
+    if (Lower(k).substr(0, Lower(k).find('-')) == language) return k;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string PickSystemLanguage(const std::vector<std::string>& values,
+                               const std::vector<std::string>& known) {
+  for (const std::string& value : values) {
+    size_t start = 0;
+    while (start <= value.size()) {
+      const size_t end = std::min(value.find(':', start), value.size());
+      const std::string found = MatchLanguage(value.substr(start, end - start), known);
+      if (!found.empty()) return found;
+      start = end + 1;
+    }
+  }
+  return "";
+}
+
+std::string FirstStartLanguage() {
+  std::vector<std::string> values;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* v = std::getenv(name)) values.emplace_back(v);
+  }
+  return PickSystemLanguage(values, getLocales());
 }

@@ -105,3 +105,14 @@ std::vector<std::string> getLocales();
 // stops the game; a file that does not parse is reported and the catalogue
 // stays empty (false).
 bool LoadLocaleFile();
+
+// The system's language among `known` (the catalogue's codes), from the
+// values of LANGUAGE (a colon-separated list), LC_ALL, LC_MESSAGES and LANG,
+// in that order: "de_AT.UTF-8" gives "de", "pt_BR" and "pt" give "pt-BR".
+// Empty when none of them names a language of `known` ("C" and "POSIX" name
+// none).
+std::string PickSystemLanguage(const std::vector<std::string>& values,
+                               const std::vector<std::string>& known);
+// PickSystemLanguage with this process's environment and the catalogue: the
+// language a first start asks its question in, and shows chosen.
+std::string FirstStartLanguage();

@@ -18,7 +18,7 @@ constexpr int kButtons = 4;
 constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
 struct State {
-  float mouse_x = 0, mouse_y = 0;  // logical
+  float mouse_x = 0, mouse_y = 0;    // logical
   float pushed_x = 0, pushed_y = 0;  // last position pushed by a script
   std::array<bool, kButtons> down{};
   std::array<int, kButtons> hits{};
@@ -46,31 +46,53 @@ Key FromScancode(SDL_Scancode sc) {
     return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
   }
   switch (sc) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_0:
+      return Key::Num0;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_HOME: return Key::Home;
-    case SDL_SCANCODE_END: return Key::End;
-    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-    default: return Key::Unknown;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_DELETE:
+      return Key::Delete;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_HOME:
+      return Key::Home;
+    case SDL_SCANCODE_END:
+      return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+      return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return Key::PageDown;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightCtrl;
+    default:
+      return Key::Unknown;
   }
 }
 
-int ButtonIndex(int button) { return button >= 1 && button < kButtons ? button : 0; }
+int ButtonIndex(int button) {
+  return button >= 1 && button < kButtons ? button : 0;
+}
 
 // Decodes UTF-8 into code points; malformed bytes are dropped.
 void AppendLatin1(const std::string& utf8, std::deque<int>& out) {
@@ -108,13 +130,24 @@ void AppendLatin1(const std::string& utf8, std::deque<int>& out) {
 Key KeyFromName(const std::string& raw) {
   std::string name;
   for (char c : raw) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const std::map<std::string, Key> names = {
-      {"escape", Key::Escape}, {"esc", Key::Escape},        {"enter", Key::Enter},
-      {"return", Key::Enter},  {"backspace", Key::Backspace}, {"delete", Key::Delete},
-      {"tab", Key::Tab},       {"space", Key::Space},       {"left", Key::Left},
-      {"right", Key::Right},   {"up", Key::Up},             {"down", Key::Down},
-      {"home", Key::Home},     {"end", Key::End},           {"pageup", Key::PageUp},
-      {"pagedown", Key::PageDown}, {"shift", Key::LeftShift}, {"ctrl", Key::LeftCtrl}};
+  static const std::map<std::string, Key> names = {{"escape", Key::Escape},
+                                                   {"esc", Key::Escape},
+                                                   {"enter", Key::Enter},
+                                                   {"return", Key::Enter},
+                                                   {"backspace", Key::Backspace},
+                                                   {"delete", Key::Delete},
+                                                   {"tab", Key::Tab},
+                                                   {"space", Key::Space},
+                                                   {"left", Key::Left},
+                                                   {"right", Key::Right},
+                                                   {"up", Key::Up},
+                                                   {"down", Key::Down},
+                                                   {"home", Key::Home},
+                                                   {"end", Key::End},
+                                                   {"pageup", Key::PageUp},
+                                                   {"pagedown", Key::PageDown},
+                                                   {"shift", Key::LeftShift},
+                                                   {"ctrl", Key::LeftCtrl}};
   if (auto it = names.find(name); it != names.end()) return it->second;
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
     return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
@@ -129,11 +162,21 @@ Key KeyFromName(const std::string& raw) {
   return Key::Unknown;
 }
 
-int MouseX() { return static_cast<int>(S().mouse_x); }
-int MouseY() { return static_cast<int>(S().mouse_y); }
-float MouseXf() { return S().mouse_x; }
-float MouseYf() { return S().mouse_y; }
-bool MouseDown(int button) { return ButtonIndex(button) != 0 && S().down[ButtonIndex(button)]; }
+int MouseX() {
+  return static_cast<int>(S().mouse_x);
+}
+int MouseY() {
+  return static_cast<int>(S().mouse_y);
+}
+float MouseXf() {
+  return S().mouse_x;
+}
+float MouseYf() {
+  return S().mouse_y;
+}
+bool MouseDown(int button) {
+  return ButtonIndex(button) != 0 && S().down[ButtonIndex(button)];
+}
 
 int MouseHit(int button) {
   const int b = ButtonIndex(button);
@@ -143,7 +186,9 @@ int MouseHit(int button) {
   return n;
 }
 
-bool KeyDown(Key key) { return S().key_down[static_cast<size_t>(key)]; }
+bool KeyDown(Key key) {
+  return S().key_down[static_cast<size_t>(key)];
+}
 
 int KeyHit(Key key) {
   const int n = S().key_hits[static_cast<size_t>(key)];
@@ -158,7 +203,9 @@ int GetChar() {
   return c;
 }
 
-bool AppTerminate() { return S().quit; }
+bool AppTerminate() {
+  return S().quit;
+}
 
 void SetScreenMapping(float scale_x, float scale_y, float offset_x, float offset_y) {
   State& s = S();
@@ -202,9 +249,20 @@ void OnKey(Key key, bool down) {
   if (down && key == Key::Enter) S().chars.push_back(13);
 }
 
-void OnText(const std::string& utf8) { AppendLatin1(utf8, S().chars); }
+// A held key repeats: letters come again as text events, and Backspace,
+// which types without one, deletes again like them. A repeat is not a new
+// press of the key.
+void OnKeyRepeat(Key key) {
+  if (key == Key::Backspace && S().key_down[static_cast<size_t>(key)]) S().chars.push_back(8);
+}
 
-void OnQuit() { S().quit = true; }
+void OnText(const std::string& utf8) {
+  AppendLatin1(utf8, S().chars);
+}
+
+void OnQuit() {
+  S().quit = true;
+}
 
 void OnWheel(int clicks) {
   if (clicks == 0) return;
@@ -223,9 +281,13 @@ std::vector<int> TakeWheelTurns(const std::function<bool(float x, float y)>& ove
   return taken;
 }
 
-bool HasWheelTurns() { return !S().wheel.empty(); }
+bool HasWheelTurns() {
+  return !S().wheel.empty();
+}
 
-void DropWheelTurns() { S().wheel.clear(); }
+void DropWheelTurns() {
+  S().wheel.clear();
+}
 
 void Reset() {
   State& s = S();
@@ -256,7 +318,9 @@ SDL_Scancode ToScancode(Key key) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
-bool QueueRuns() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+bool QueueRuns() {
+  return SDL_WasInit(SDL_INIT_EVENTS) != 0;
+}
 
 }  // namespace
 
@@ -292,8 +356,9 @@ void PushMouseButton(int button, bool down) {
   LogicalToWindow(S().pushed_x, S().pushed_y, wx, wy);
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE
-                                                                 : SDL_BUTTON_LEFT;
+  e.button.button = button == 2   ? SDL_BUTTON_RIGHT
+                    : button == 3 ? SDL_BUTTON_MIDDLE
+                                  : SDL_BUTTON_LEFT;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
   e.button.x = wx;
@@ -301,14 +366,19 @@ void PushMouseButton(int button, bool down) {
   SDL_PushEvent(&e);
 }
 
-void PushKey(Key key, bool down) {
+void PushKey(Key key, bool down, bool repeat) {
   if (!QueueRuns()) {
-    OnKey(key, down);
+    if (repeat) {
+      OnKeyRepeat(key);
+    } else {
+      OnKey(key, down);
+    }
     return;
   }
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat && down ? 1 : 0;
   e.key.keysym.scancode = ToScancode(key);
   e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
   SDL_PushEvent(&e);
@@ -364,28 +434,42 @@ void Pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
-      case SDL_QUIT: OnQuit(); break;
-      case SDL_MOUSEMOTION: OnMouseMoveWindow(e.motion.x, e.motion.y); break;
+      case SDL_QUIT:
+        OnQuit();
+        break;
+      case SDL_MOUSEMOTION:
+        OnMouseMoveWindow(e.motion.x, e.motion.y);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         OnMouseMoveWindow(e.button.x, e.button.y);
         // SDL numbers the middle button 2 and the right one 3.
-        const int b = e.button.button == SDL_BUTTON_LEFT    ? 1
-                      : e.button.button == SDL_BUTTON_RIGHT ? 2
-                      : e.button.button == SDL_BUTTON_MIDDLE ? 3 : 0;
+        const int b = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                             : 0;
         OnMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0) OnKey(FromScancode(e.key.keysym.scancode), true);
+        if (e.key.repeat == 0) {
+          OnKey(FromScancode(e.key.keysym.scancode), true);
+        } else {
+          OnKeyRepeat(FromScancode(e.key.keysym.scancode));
+        }
         break;
-      case SDL_KEYUP: OnKey(FromScancode(e.key.keysym.scancode), false); break;
-      case SDL_TEXTINPUT: OnText(e.text.text); break;
+      case SDL_KEYUP:
+        OnKey(FromScancode(e.key.keysym.scancode), false);
+        break;
+      case SDL_TEXTINPUT:
+        OnText(e.text.text);
+        break;
       case SDL_MOUSEWHEEL:
         // Vertical turns only; some systems report them flipped.
         OnWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -13,11 +13,73 @@
 namespace platform::input {
 
 enum class Key {
-  Unknown, Escape, Enter, Backspace, Delete, Tab, Space, Left, Right, Up, Down,
-  Home, End, PageUp, PageDown, LeftShift, RightShift, LeftCtrl, RightCtrl,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Unknown,
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  Tab,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
   Count
 };
 Key KeyFromName(const std::string& name);  // "escape", "enter", "a", "f1" ...
@@ -54,6 +116,7 @@ void OnMouseMoveWindow(float wx, float wy);   // window pixels
 void OnMouseMoveLogical(float lx, float ly);  // logical coordinates
 void OnMouseButton(int button, bool down);
 void OnKey(Key key, bool down);
+void OnKeyRepeat(Key key);  // a held key's repeat (not a new press)
 void OnText(const std::string& utf8);
 void OnQuit();
 
@@ -61,7 +124,7 @@ void OnQuit();
 // runs (read at the next Pump), else straight into the state.
 void PushMouseMove(float lx, float ly);  // logical coordinates
 void PushMouseButton(int button, bool down);
-void PushKey(Key key, bool down);
+void PushKey(Key key, bool down, bool repeat = false);  // repeat: the key is held
 void PushText(const std::string& utf8);
 // The window's close button.
 void PushQuit();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace platform {
@@ -9,6 +10,10 @@ namespace platform {
 void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void WritesPastTheSizeLimitFail() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void ShutdownPlatform() {

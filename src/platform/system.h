@@ -8,6 +8,10 @@ namespace platform {
 // card (SDL's dummy drivers). Must run before graphics or sound start.
 void UseHeadlessDrivers();
 
+// A write past the process's file-size limit fails like a full disk (and
+// is reported by whoever wrote) instead of ending the process.
+void WritesPastTheSizeLimitFail();
+
 // Closes whatever the platform still has open; the last call of the process.
 void ShutdownPlatform();
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "locale/locale.h"
+#include "platform/files.h"
 #include "profile/profile.h"
 #include "profile/profiles_list.h"
 #include "profile/settings.h"
@@ -38,16 +39,22 @@ int HighestForNewFile() {
   return n - 1;
 }
 
-// A fresh current profile saved as a new file, with a random stock and its
-// own mosaic picture.
-void CreateAndSaveNewProfile(const std::string& name) {
-  auto p = T_profile::createme();
+// A fresh profile saved as a new file, with a random stock and its own mosaic
+// picture. Null when its file could not be written: nothing of it is left in
+// the folder, and the current profile is untouched.
+ProfilePtr NewSavedProfile(const std::string& name) {
+  auto p = std::make_shared<T_profile>();
+  p->InitInventario();
   p->Player_Name = name;
   p->CreateMyFile(HighestForNewFile());
   p->Set_Profile(p->MyFile_name, p->Player_Name);
   p->RandomizeContentInventario();
   p->CreateAchievementBackground();
-  p->SaveMe();
+  if (!p->SaveMe()) {
+    platform::DeleteFile(p->Str_AchBack);
+    return nullptr;
+  }
+  return p;
 }
 
 // Loads the player `name` into `p` in place. On failure `p` is untouched, so
@@ -62,15 +69,25 @@ bool LoadByName(T_profile& p, const std::string& name) {
 }
 
 // Makes "New Player" the current and active player, creating its file when
-// it does not exist, and saves the settings.
-void FallBackToNewPlayer() {
+// it does not exist, and saves the settings. When its file cannot be written
+// the "New Player" record lives in memory only and the settings name nobody
+// (a later start makes it again). False when anything could not be saved.
+bool FallBackToNewPlayer() {
   T_INI& ini = Settings();
+  bool saved = true;
   if (!LoadByName(*CurrentProfile, kNewPlayerName)) {
-    CreateAndSaveNewProfile(kNewPlayerName);
-    LoadByName(*CurrentProfile, kNewPlayerName);
+    if (auto p = NewSavedProfile(kNewPlayerName)) {
+      CurrentProfile = p;
+      LoadByName(*CurrentProfile, kNewPlayerName);  // as it reads back from its file
+    } else {
+      auto unsaved = T_profile::createme();
+      unsaved->Player_Name = kNewPlayerName;
+      unsaved->RandomizeContentInventario();
+      saved = false;
+    }
   }
-  ini.ActivePlayerName = kNewPlayerName;
-  ini.Save_ini();
+  ini.ActivePlayerName = saved ? kNewPlayerName : "";
+  return ini.Save_ini() && saved;
 }
 
 }  // namespace
@@ -86,7 +103,10 @@ bool LoadSettingsAndActiveProfile() {
   const std::string language_in_memory = ini.Language;
   ini.Read_ini();
   if (ini.Language.empty()) ini.Language = language_in_memory;
-  SetCurrentLocale(ini.Language);
+  // Until the player chooses, the game speaks the system's language, or the
+  // catalogue's default when the system's is not in it.
+  std::string language = ini.Language.empty() ? FirstStartLanguage() : ini.Language;
+  SetCurrentLocale(language.empty() ? GetDefaultLocale() : language);
   Profiles();
   T_profile::createme();
   if (!LoadByName(*CurrentProfile, ini.ActivePlayerName)) {
@@ -98,39 +118,53 @@ bool LoadSettingsAndActiveProfile() {
   return ini.Language.empty();
 }
 
-bool CreateProfileForName(const std::string& typed) {
+bool CreateProfileForName(const std::string& typed, SaveProblem* problem) {
+  if (problem) *problem = SaveProblem::None;
   // The files keep one byte per character; the name is compared and kept as
   // it will read back, so a typed "Łukasz" cannot sit beside an existing "Aukasz".
   const std::string bytes = EncodeLowBytes(typed);
   const std::string name =
       DecodeLowBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   if (name.empty() || Profiles().PlayerExists(name)) return false;
+  // The file first: the settings never name a player whose file is missing.
+  ProfilePtr p = NewSavedProfile(name);
+  if (!p) {
+    if (problem) *problem = SaveProblem::ProfileFile;
+    return false;
+  }
+  CurrentProfile = p;
   T_INI& ini = Settings();
   ini.ActivePlayerName = name;
-  ini.Save_ini();
-  CreateAndSaveNewProfile(name);
+  if (!ini.Save_ini() && problem) *problem = SaveProblem::Settings;
   return true;
 }
 
-bool ChoosePlayer(const std::string& name) {
+bool ChoosePlayer(const std::string& name, SaveProblem* problem) {
+  if (problem) *problem = SaveProblem::None;
   if (!LoadByName(*CurrentProfile, name)) return false;
   T_INI& ini = Settings();
   ini.ActivePlayerName = CurrentProfile->Player_Name;
-  ini.Save_ini();
+  if (!ini.Save_ini() && problem) *problem = SaveProblem::Settings;
   return true;
 }
 
-bool ChoosePlayerOrFallBack(const std::string& name) {
-  if (ChoosePlayer(name)) return true;
+bool ChoosePlayerOrFallBack(const std::string& name, SaveProblem* problem) {
+  if (ChoosePlayer(name, problem)) return true;
   std::printf("player \"%s\" could not be loaded; \"%s\" takes over\n", name.c_str(),
               kNewPlayerName);
-  FallBackToNewPlayer();
+  if (!FallBackToNewPlayer() && problem) *problem = SaveProblem::Settings;
   return false;
 }
 
-void DeleteCurrentProfile() {
-  CurrentProfile->DeleteMyFile();
-  FallBackToNewPlayer();
+bool DeleteCurrentProfile(SaveProblem* problem) {
+  if (problem) *problem = SaveProblem::None;
+  if (!CurrentProfile->DeleteMyFile()) {
+    // The player stays, file and all, and stays the active one.
+    if (problem) *problem = SaveProblem::ProfileFile;
+    return false;
+  }
+  if (!FallBackToNewPlayer() && problem) *problem = SaveProblem::Settings;
+  return true;
 }
 
 bool SaveCurrentProfile() {

@@ -8,6 +8,7 @@
 #include "profile/active_profile.h"
 #include "profile/profile.h"
 #include "profile/profiles_list.h"
+#include "profile/save_failed_window.h"
 #include "profile/welcome_line.h"
 #include "render/mouse_pointer.h"
 #include "ui/list_buttons.h"
@@ -106,7 +107,8 @@ std::string T_Ventana_ChangePlayerList::PlayerOfLabel(const std::string& label) 
 
 void T_Ventana_ChangePlayerList::ChoosePlayerNamed(const std::string& label) {
   const std::string name = PlayerOfLabel(label);
-  if (ChoosePlayerOrFallBack(name)) {
+  SaveProblem problem = SaveProblem::None;
+  if (ChoosePlayerOrFallBack(name, &problem)) {
     T_DebugLog::NewPrint("Player chosen: " + name);
   } else {
     // The file had gone (or can no longer be read): "New Player" took over,
@@ -115,6 +117,7 @@ void T_Ventana_ChangePlayerList::ChoosePlayerNamed(const std::string& label) {
     rebuild_pending_ = true;
   }
   UpdateWelcomeLine();
+  if (problem != SaveProblem::None) OpenSaveFailedWindow("SettingsNotSaved");
 }
 
 void T_Ventana_ChangePlayerList::Update_Me() {
@@ -224,13 +227,22 @@ T_VentanaButton_Confirm_Del_Profile::CreateConfDelPrf(
 
 unsigned char T_VentanaButton_Confirm_Del_Profile::WhenReleased() {
   const std::string deleted = CurrentProfile ? CurrentProfile->Player_Name : "";
-  DeleteCurrentProfile();
-  T_DebugLog::NewPrint("Player deleted: " + deleted + "; active: " + CurrentProfile->Player_Name);
-  UpdateWelcomeLine();
-  if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
-  if (auto list = VentanaPlayerLista.lock()) {
-    if (list->myPlayerLista) list->myPlayerLista->DeleteMe();
-    list->initPlayerLista();
+  SaveProblem problem = SaveProblem::None;
+  if (DeleteCurrentProfile(&problem)) {
+    T_DebugLog::NewPrint("Player deleted: " + deleted + "; active: " + CurrentProfile->Player_Name);
+    UpdateWelcomeLine();
+    if (auto pointer = T_mousePointer::Me()) pointer->Unrestrict();
+    if (auto list = VentanaPlayerLista.lock()) {
+      if (list->myPlayerLista) list->myPlayerLista->DeleteMe();
+      list->initPlayerLista();
+    }
+  } else {
+    T_DebugLog::NewPrint("Player " + deleted + " could not be deleted");
   }
-  return T_VentanaButton_Default::WhenReleased();  // closes the confirmation
+  T_VentanaButton_Default::WhenReleased();  // closes the confirmation
+  if (problem != SaveProblem::None) {
+    OpenSaveFailedWindow(problem == SaveProblem::ProfileFile ? "DeleteNotDone"
+                                                             : "SettingsNotSaved");
+  }
+  return 0;
 }

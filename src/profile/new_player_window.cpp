@@ -6,6 +6,7 @@
 #include "profile/active_profile.h"
 #include "profile/profile.h"
 #include "profile/profiles_list.h"
+#include "profile/save_failed_window.h"
 #include "profile/welcome_line.h"
 #include "render/mouse_pointer.h"
 #include "ui/name_input.h"
@@ -105,10 +106,21 @@ unsigned char T_VentanaButton_Ok_NewProfile::WhenReleased() {
     open_error = T_Ventana_PlayerExists_Error::createPlayerExistsError();
     return 0;
   }
-  if (!CreateProfileForName(name)) return 0;
+  SaveProblem problem = SaveProblem::None;
+  if (!CreateProfileForName(name, &problem)) {
+    if (problem == SaveProblem::ProfileFile) {
+      // Nothing was made: the window stays, so the player may try again or
+      // cancel, and the active player is the one before.
+      T_DebugLog::NewPrint("New player: " + name + " could not be saved");
+      OpenSaveFailedWindow("NewPlayerNotSaved");
+    }
+    return 0;
+  }
   T_DebugLog::NewPrint("New player: " + name + ", file " + CurrentProfile->MyFile_name + ".prf");
   UpdateWelcomeLine();
-  return T_VentanaButton_Default::WhenReleased();  // closes the window
+  T_VentanaButton_Default::WhenReleased();  // closes the window
+  if (problem == SaveProblem::Settings) OpenSaveFailedWindow("SettingsNotSaved");
+  return 0;
 }
 
 std::shared_ptr<T_VentanaButton_Cancel_NewProfile> T_VentanaButton_Cancel_NewProfile::CreateCanc_NP(

@@ -308,7 +308,9 @@ bool T_profile::LoadMe() {
 }
 
 bool T_profile::DeleteMyFile() {
-  const bool ok = platform::DeleteFile(FilePath());
+  // A file already gone is as good as deleted.
+  const bool ok = platform::DeleteFile(FilePath()) ||
+                  (!platform::FileExists(FilePath()) && !platform::IsDirectory(FilePath()));
   std::printf("deleting player profile %s: %s\n", FilePath().c_str(), ok ? "done" : "failed");
   return ok;
 }

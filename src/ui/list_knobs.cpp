@@ -59,15 +59,15 @@ void T_Slider_Scroller_Vert::SetStriggers() {
     if (sum >= L) started = true;
     if (started) ++totalDisplays;
   }
-  if (totalDisplays == 1) {
-    sectionSize = static_cast<float>(L);
-  } else if (L >= totalDisplays - 1) {
-    sectionSize = static_cast<float>(L / (totalDisplays - 1));  // whole pixels
-  } else {
-    sectionSize = static_cast<float>(L) / static_cast<float>(totalDisplays - 1);
-  }
+  // The first position at the bar's top end, the last at its bottom end and
+  // the others evenly between, in fractions of a pixel: whole-pixel spacing
+  // left the last one short of the end, so a knob dragged to the bottom
+  // jumped back up at the next arrow.
+  const float length = bar.ScrollerLength;
+  sectionSize = totalDisplays == 1 ? length : length / static_cast<float>(totalDisplays - 1);
   for (int k = 0; k < totalDisplays; ++k) {
-    Triggers.push_back(std::min(top + sectionSize * static_cast<float>(k), top + L));
+    Triggers.push_back(k == totalDisplays - 1 ? top + length
+                                              : top + sectionSize * static_cast<float>(k));
   }
 }
 
@@ -75,10 +75,12 @@ void T_Slider_Scroller_Vert::CheckScrollerPos() {
   auto list = Parent.lock();
   if (!list || totalDisplays <= 1 || Triggers.empty()) return;
   const size_t a = static_cast<size_t>(ActualTriger);
-  if (ActualTriger < totalDisplays - 1 && Triggers[a] + sectionSize <= y) {
+  // The neighbouring positions themselves, so that the ends are reached
+  // exactly whatever the rounding of the spacing.
+  if (ActualTriger < totalDisplays - 1 && Triggers[a + 1] <= y) {
     ++ActualTriger;
     list->Show_Next_Fila();
-  } else if (ActualTriger > 0 && Triggers[a] - sectionSize >= y) {
+  } else if (ActualTriger > 0 && Triggers[a - 1] >= y) {
     --ActualTriger;
     list->Show_Previous_Fila();
   }

@@ -11,9 +11,8 @@
 // The list creates its knobs in Start_Grid and removes them in DeleteMe.
 //
 // Sound behaviour where a plain reading of the rules would fail:
-//   - a vertical knob with more positions than its bar has pixels spaces them
-//     in fractions of a pixel (whole-pixel spacing would put every position
-//     at the top, and any drag would run the list to its end);
+//   - the vertical knob's positions are spread evenly in fractions of a
+//     pixel from the bar's top end to its bottom end, for any number of rows;
 //   - the horizontal knob counts its positions by the list's own column
 //     scrolling, so a column wider than the viewport is one position like
 //     any other; the positions run from the bar's left end to its right end.

@@ -669,19 +669,28 @@ void T_ListaScrollbar_Rango::DrawLabelOver(const T_Objeto* knob) {
   ObjectList.InsertAfter(knob, MyContentText);
 }
 
+float T_ListaScrollbar_Rango::FittingScale(const std::string& text) const {
+  const float own = LabelScale > 0 ? LabelScale : (MyContentText ? MyContentText->Escala : 1);
+  if (!MyContentText || !MyContentText->MyEstilo || !My_Imagen) return own;
+  platform::gfx::SetScale(own, own);
+  const float width = MyContentText->MyEstilo->TextWidth(text, -1);
+  const float room = static_cast<float>(My_Imagen->Width()) * Escala - 2 * kLabelRoom;
+  float scale = width > room && room > 0 ? own * room / width : own;
+  // Down the vertical bar the lines must fit its length too.
+  if (dynamic_cast<const T_ListaScrollbar_Rango_Vertical*>(this) != nullptr) {
+    const float height = MyContentText->MyEstilo->TextHeight(text);
+    const float length = ScrollerLength - 2 * kLabelRoom;
+    if (height > 0 && length > 0 && height * scale / own > length) scale = own * length / height;
+  }
+  return scale;
+}
+
 void T_ListaScrollbar_Rango::CenterLabel() {
   if (!MyContentText) return;
   T_TextBox& label = *MyContentText;
-  // A long range ("1-6 /10" on the narrow vertical bar) is drawn smaller so
-  // that it stays on the bar.
+  // A long range is drawn smaller so that it stays on the bar.
   if (LabelScale <= 0) LabelScale = label.Escala;
-  label.Escala = LabelScale;
-  if (My_Imagen && label.MyEstilo) {
-    platform::gfx::SetScale(LabelScale, LabelScale);
-    const float width = label.MyEstilo->TextWidth(label.MyTexto, -1);
-    const float room = static_cast<float>(My_Imagen->Width()) * Escala - 2 * kLabelRoom;
-    if (width > room && room > 0) label.Escala = LabelScale * room / width;
-  }
+  label.Escala = FittingScale(label.MyTexto);
   label.CenterTextHandle_Y(1);
 }
 
@@ -751,8 +760,18 @@ void T_ListaScrollbar_Rango_Vertical::ChangeRange(int first, int last) {
   if (!MyContentText) return;
   int s = 0;
   if (auto list = MyParent.lock(); list && list->StaticFirstRow == 1) s = 1;
-  MyContentText->MyTexto =
-      std::to_string(first - s) + "-" + std::to_string(last - s) + "\n/" + std::to_string(Totales);
+  const std::string a = std::to_string(first - s), b = std::to_string(last - s);
+  const std::string total = std::to_string(Totales);
+  // "1-8" over "/20"; when that would have to be drawn smaller than the
+  // game's smallest text to fit across the narrow bar ("33-40" over "/40"),
+  // each number and sign stands on a line of its own, down the bar.
+  const std::string lines = a + "-" + b + "\n/" + total;
+  const std::string down = a + "\n-\n" + b + "\n/\n" + total;
+  const float lines_scale = FittingScale(lines), down_scale = FittingScale(down);
+  const bool stand_down =
+      lines_scale < kSmallestScale && (down_scale >= kSmallestScale || down_scale > lines_scale);
+  const std::string text = stand_down ? down : lines;
+  MyContentText->MyTexto = text;
   CenterLabel();
 }
 

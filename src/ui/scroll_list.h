@@ -258,7 +258,10 @@ class T_ListaScrollbar_Rango : public T_Boton {
   int WheelClicks = 1;                       // a wheel event counts from this many clicks on
   float ScrollerLength = 0;                  // the bar's length along its axis
   float LabelScale = 0;                      // the label's own scale (0 until first laid out)
-  static constexpr float kLabelRoom = 1.5f;  // bar kept clear beside the label
+  static constexpr float kLabelRoom = 1.0f;  // bar kept clear beside the label
+  // The game's smallest text size (the list cells' scale): a label is never
+  // drawn smaller while another form of it fits the bar at this size.
+  static constexpr float kSmallestScale = 0.6f;
 
   // Builds the bar's picture: a w × h image of the two end caps and the
   // stretched middle piece.
@@ -270,6 +273,9 @@ class T_ListaScrollbar_Rango : public T_Boton {
   void DrawLabelOver(const T_Objeto* knob);
   // Takes the wheel turns that happened with the pointer over the bar.
   void MouseWheelInput();
+  // The scale at which `text` fits across the bar: the label's own scale,
+  // or smaller for a wide text.
+  float FittingScale(const std::string& text) const;
   // Every step: the mouse state machine (clicks do nothing) and the wheel.
   void Update_Me() override;
   void DeleteMe() override;

@@ -1,7 +1,11 @@
 // The scripted mode's language and its timing on the virtual clock.
+#include "app/script.h"
+
 #include <gtest/gtest.h>
 
-#include "app/script.h"
+#include <filesystem>
+#include <fstream>
+
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -35,22 +39,32 @@ TEST(ScriptParse, ReadsEveryCommand) {
 }
 
 TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
-  for (const auto& [text, line] : std::vector<std::pair<std::string, int>>{
-           {"move 1\n", 1},
-           {"wait 5\nwait -1\n", 2},
-           {"wait 5\n\nclick 1 2 3\n", 3},
-           {"key nosuchkey\n", 1},
-           {"shot ../outside\n", 1},
-           {"jump\n", 1},
-           {"move 1x 2\n", 1},
-           {"type\n", 1},
-           {"wheel\n", 1},
-           {"wheel 0\n", 1},
-           {"wheel 1 2\n", 1},
-           {"click-label\n", 1},
-           {"click-label Close 0\n", 1},
-           {"click-label Close 2 3\n", 1},
-           {"close now\n", 1}}) {
+  for (const auto& [text, line] :
+       std::vector<std::pair<std::string, int>>{{"move 1\n", 1},
+                                                {"wait 5\nwait -1\n", 2},
+                                                {"wait 5\n\nclick 1 2 3\n", 3},
+                                                {"key nosuchkey\n", 1},
+                                                {"shot ../outside\n", 1},
+                                                {"jump\n", 1},
+                                                {"move 1x 2\n", 1},
+                                                {"type\n", 1},
+                                                {"wheel\n", 1},
+                                                {"wheel 0\n", 1},
+                                                {"wheel 1 2\n", 1},
+                                                {"click-label\n", 1},
+                                                {"click-label Close 0\n", 1},
+                                                {"click-label Close 2 3\n", 1},
+                                                {"close now\n", 1},
+                                                {"expect\n", 1},
+                                                {"expect-label\n", 1},
+                                                {"expect-label Close 0\n", 1},
+                                                {"expect-no-label Close 2\n", 1},
+                                                {"expect-file\n", 1},
+                                                {"expect-file ../start.ini\n", 1},
+                                                {"expect-no-file a b\n", 1},
+                                                {"hold backspace\n", 1},
+                                                {"hold nosuchkey 500\n", 1},
+                                                {"hold backspace 0\n", 1}}) {
     const ScriptParse p = ParseScript(text);
     EXPECT_TRUE(p.commands.empty()) << text;
     EXPECT_EQ(p.error.rfind("line " + std::to_string(line) + ":", 0), 0u) << p.error;
@@ -97,6 +111,86 @@ TEST(ScriptRunner, ClickLabelClicksWhereTheLabelIs) {
   platform::UseRealClock();
 }
 
+// Expectations: a registered subject compared with the rest of the line (a
+// locale key also matches its text), labels counted, files looked for. The
+// first that fails ends the run naming its line and what was found; the ones
+// before it pass without taking a frame.
+TEST(ScriptRunner, AFailedExpectationStopsTheRunWithWhatWasFound) {
+  const ScriptParse p = ParseScript(
+      "expect title Options\n"     // the key's text
+      "expect title  Optionen \n"  // the text itself, spaces trimmed
+      "expect name-input\n"        // empty
+      "expect-label Close 2\n"
+      "expect-no-label Gone\n"
+      "expect-file here.txt\n"
+      "expect-no-file gone.txt\n"
+      "expect title Credits\n"
+      "expect title Never reached\n");
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.commands[1].value, "Optionen");
+  EXPECT_EQ(p.commands[2].value, "");
+  const std::string folder = ::testing::TempDir() + "script-expect/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "here.txt") << "x";
+  SetScriptDataFolder(folder);
+  RegisterScriptProbe("title", [] { return std::string("Optionen"); });
+  RegisterScriptProbe("name-input", [] { return std::string(); });
+  SetScriptTranslator([](const std::string& key) {
+    return key == "Options" ? std::string("Optionen") : key == "Credits" ? "Mitwirkende" : key;
+  });
+  SetLabelFinder([](const std::string& key) {
+    return key == "Close" ? std::vector<std::pair<float, float>>{{1, 2}, {3, 4}}
+                          : std::vector<std::pair<float, float>>{};
+  });
+  platform::UseVirtualClock(0);
+  ScriptRunner r(p.commands, "");
+  EXPECT_FALSE(r.BeforeFrame());
+  EXPECT_EQ(r.Error(), "line 8: expected title 'Mitwirkende', found 'Optionen'");
+
+  // Without the file, or with a subject nobody registered.
+  std::filesystem::remove(folder + "here.txt");
+  ScriptRunner missing(ParseScript("expect-file here.txt\n").commands, "");
+  EXPECT_FALSE(missing.BeforeFrame());
+  EXPECT_NE(missing.Error().find("line 1: expected 'here.txt' to be in the data folder"),
+            std::string::npos)
+      << missing.Error();
+  ScriptRunner unknown(ParseScript("\nexpect colour blue\n").commands, "");
+  EXPECT_FALSE(unknown.BeforeFrame());
+  EXPECT_NE(unknown.Error().find("line 2: nothing called 'colour'"), std::string::npos);
+  ScriptRunner labels(ParseScript("expect-label Close 3\n").commands, "");
+  EXPECT_FALSE(labels.BeforeFrame());
+  EXPECT_EQ(labels.Error(), "line 1: expected 3 labels 'Close' on the screen, found 2");
+
+  RegisterScriptProbe("title", nullptr);
+  RegisterScriptProbe("name-input", nullptr);
+  SetScriptTranslator(nullptr);
+  SetLabelFinder(nullptr);
+  SetScriptDataFolder("");
+  platform::UseRealClock();
+}
+
+// A held key goes down once, repeats after a while like a desktop keyboard's,
+// and goes up at the end: a held Backspace deletes many letters.
+TEST(ScriptRunner, AHeldKeyRepeatsUntilItIsLetGo) {
+  platform::UseVirtualClock(0);
+  platform::input::Reset();
+  ScriptRunner r(ParseScript("hold backspace 1000\n").commands, "");
+  int deletes = 0;
+  bool ran = true;
+  for (int i = 0; i < 120 && ran; ++i) {
+    ran = r.BeforeFrame();
+    platform::input::Pump();
+    while (platform::input::GetChar() == 8) ++deletes;
+    platform::AdvanceClock(r.NextFrameMillis());
+  }
+  EXPECT_FALSE(platform::input::KeyDown(platform::input::Key::Backspace));
+  EXPECT_EQ(platform::input::KeyHit(platform::input::Key::Backspace), 1);
+  EXPECT_GE(deletes, 12);  // one press and a repeat every 50 ms from 400 ms on
+  EXPECT_LE(deletes, 14);
+  platform::input::Reset();
+  platform::UseRealClock();
+}
+
 // "wheel -3" is three separate notches towards the player, at the pointer.
 TEST(ScriptRunner, WheelTurnsAreSeparateNotches) {
   platform::UseVirtualClock(0);
@@ -107,8 +201,8 @@ TEST(ScriptRunner, WheelTurnsAreSeparateNotches) {
     platform::input::Pump();
     platform::AdvanceClock(r.NextFrameMillis());
   }
-  const std::vector<int> turns = platform::input::TakeWheelTurns(
-      [](float x, float y) { return x == 40 && y == 50; });
+  const std::vector<int> turns =
+      platform::input::TakeWheelTurns([](float x, float y) { return x == 40 && y == 50; });
   EXPECT_EQ(turns, (std::vector<int>{-1, -1, -1}));
   platform::input::Reset();
   platform::UseRealClock();

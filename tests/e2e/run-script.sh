@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script against the real game, headless, on a fresh data
-# folder, and checks that it ends well and writes every screenshot it names.
+# folder, and checks that it ends well (every `expect` of the script holds)
+# and writes every screenshot it names. Header lines:
+#   # scene: NAME              start in that developer scene
+#   # language: CODE           the run's language (--language)
+#   # system-language: VALUE   the desktop's language (LANG); by default the
+#                              run has none, so a first start asks in the
+#                              catalogue's default
+#   # check-texts: yes         every screenshot is checked for texts that run
+#                              out of their place or off the screen
 # Usage: run-script.sh BROLM SCRIPT OUTDIR
 set -euo pipefail
 brolm=$1 script=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/data"
-scene=$(sed -n 's/^# *scene: *//p' "$script" | head -n 1)
+header() { sed -n "s/^# *$1: *//p" "$script" | head -n 1; }
+scene=$(header scene)
+language=$(header language)
+system_language=$(header system-language)
 args=(--headless --script "$script" --shots "$out/shots" --data "$out/data")
 [ -n "$scene" ] && args+=(--scene "$scene")
+[ -n "$language" ] && args+=(--language "$language")
+[ "$(header check-texts)" = yes ] && args+=(--check-texts)
+unset LANGUAGE LC_ALL LC_MESSAGES LANG
+[ -n "$system_language" ] && export LANG="$system_language"
 "$brolm" "${args[@]}"
 absent=$(sed -n 's/^# *absent: *//p' "$script")
 for name in $absent; do

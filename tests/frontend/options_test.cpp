@@ -2,7 +2,13 @@
 // the mouse from the main menu: what each control changes, when the profile
 // and the settings are read and written, full screen with its bars, and the
 // first start's language question.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/projection.h"
 #include "audio/sound.h"
@@ -13,9 +19,11 @@
 #include "locale/languages.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "profile/save_failed_window.h"
 #include "profile/settings.h"
 #include "render/mouse_pointer.h"
 #include "support/headless.h"
+#include "ui/list_buttons.h"
 
 namespace {
 
@@ -26,6 +34,11 @@ class OptionsTest : public FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
+    // No desktop language unless a test gives one.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      if (const char* v = std::getenv(name)) saved_env_.emplace_back(name, v);
+      unsetenv(name);
+    }
     platform::RegisterBuiltInFiles();
     LoadLanguageTable();  // languages named in their own words
     InstallOptionsWindows();
@@ -37,8 +50,12 @@ class OptionsTest : public FrontendTest {
       TLocale::addText(key, en, "en", "");
       TLocale::addText(key, es, "es", "");
     }
+    TLocale::addText("OptionsNotSaved", "Your options could not be saved.", "en", "");
+    TLocale::addText("Error", "Error", "en", "");
   }
   void TearDown() override {
+    unsetenv("LANG");
+    for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
     SetMenuWindowOpener(MenuWindow::Options, nullptr);
     SetLanguageWindowOpener(nullptr);
     SetGoodPersonTestStarter(nullptr);
@@ -74,6 +91,8 @@ class OptionsTest : public FrontendTest {
     return OpenOptionsWindow.lock();
   }
   void CloseWindow(const T_ventanaSimple& w) { Click(*w.MyButtons.front()); }
+
+  std::vector<std::pair<std::string, std::string>> saved_env_;
 
   // Presses on the knob, drags it to x and releases.
   void Drag(const T_Objeto& knob, float x) {
@@ -301,6 +320,56 @@ TEST_F(OptionsTest, ClosingWithoutAChoiceTakesEnglishForThisRunOnly) {
   TLocale::addText("Start", "Empezar", "es", "");
   ASSERT_TRUE(OpenMenu());
   EXPECT_FALSE(OpenLanguageWindow.expired());
+}
+
+// A desktop in Spanish (Spain): the first start asks in Spanish with Español
+// chosen, and closing without another choice keeps Spanish.
+TEST_F(OptionsTest, TheFirstStartAsksInTheSystemsLanguage) {
+  setenv("LANG", "es_ES.UTF-8", 1);
+  auto menu = OpenMenu();
+  auto window = OpenLanguageWindow.lock();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->MyText_Title->MyTexto, "Elige tu idioma");
+  ASSERT_EQ(SelectedLanguageButtons.size(), 1u);
+  EXPECT_EQ(SelectedLanguageButtons[0].lock(), window->Entry("es"));
+  CloseWindow(*window);
+  EXPECT_EQ(CurrentIni->Language, "es");
+  EXPECT_EQ(Menu()->TBoton_Start->MyContentText->MyTexto, "Empezar");
+  EXPECT_EQ(StoredLanguage(), "");  // the question comes back at the next start
+}
+
+// Options whose file cannot be written when the window closes: they stay in
+// use, the file keeps the last ones saved, and a window says so.
+TEST_F(OptionsTest, OptionsThatCannotBeSavedAreKeptAndThePlayerIsTold) {
+  StoreLanguage("en");
+  ASSERT_TRUE(OpenMenu());
+  auto options = OpenOptions();
+  ASSERT_TRUE(options);
+  const auto stored_before = Stored();
+  Drag(*options->SliderMusica, options->SliderMusica->X_Start + 40);
+  {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    CloseWindow(*options);
+    setrlimit(RLIMIT_FSIZE, &before);
+  }
+  EXPECT_TRUE(OpenOptionsWindow.expired());
+  auto failure = OpenSaveFailed();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->MyText->MyTexto, "Your options could not be saved.");
+  EXPECT_EQ(CurrentProfile->byte_Volume_Music, 40);
+  EXPECT_EQ(Stored().byte_Volume_Music, stored_before.byte_Volume_Music);
+  // Only the message answers; after it the menu does.
+  Click(*Menu()->TBoton_Start);
+  EXPECT_TRUE(Menu());
+  Click(*failure->MyButtons[0]);
+  EXPECT_FALSE(failure->InObjectList());
+  Click(*Menu()->TBoton_Start);
+  EXPECT_TRUE(LevelSelect());
 }
 
 TEST_F(OptionsTest, ChoosingSpanishSavesItAndRebuildsTheMenuInSpanish) {

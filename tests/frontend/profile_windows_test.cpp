@@ -1,9 +1,11 @@
 // New Player, Change Player (with Delete) and Statistics, driven from the main
 // menu with the mouse and the keyboard; afterwards the files on disk are
 // what a player would expect.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "profile/change_player_window.h"
 #include "profile/new_player_window.h"
 #include "profile/profiles_list.h"
+#include "profile/save_failed_window.h"
 #include "profile/settings.h"
 #include "profile/statistics_window.h"
 #include "render/mouse_pointer.h"
@@ -32,6 +35,9 @@ class ProfileWindows : public FrontendTest {
     }
     TLocale::addText("PlayerExistsError", "That player already exists.", "en", "");
     TLocale::addText("DelProfile_Confirmation", "Delete for good:", "en", "");
+    for (const char* key : {"NewPlayerNotSaved", "DeleteNotDone", "SettingsNotSaved"}) {
+      TLocale::addText(key, std::string(key) + " (en)", "en", "");
+    }
     for (const std::string& key : kStatisticsColumns) TLocale::addText(key, key, "en", "");
   }
 
@@ -293,6 +299,90 @@ TEST_F(ProfileWindows, DeleteAsksOnceAndRemovesTheActivePlayer) {
   Click(*w->MyButtons[0]);
   EXPECT_FALSE(w->InObjectList());
   EXPECT_EQ(T_mousePointer::Me()->RestricedUse, 0);
+}
+
+// ---- saves that fail ----------------------------------------------------------------
+
+// While it lives, no file of this process may grow past `bytes`.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit lower = before_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+// A new player whose file cannot be written: the window says so in the
+// player's language over the new-player window, which stays open with the
+// name typed; the active player and the files are as before; Close gives the
+// new-player window back, whose Cancel works.
+TEST_F(ProfileWindows, ANewPlayerThatCannotBeSavedIsNotMadeAndThePlayerIsTold) {
+  PutProfile("1.prf", "Ada", 500);
+  Write("start.ini", {3, 0, 0, 0, 'A', 'd', 'a', 2, 0, 0, 0, 'e', 'n'});
+  ASSERT_TRUE(OpenMenu());
+  auto w = NewPlayerWith("Bob");
+  ASSERT_TRUE(w);
+  {
+    FileSizeLimit full(0);
+    Click(*w->MyButtons[0]);  // Accept
+  }
+  auto failure = OpenSaveFailed();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->MyText->MyTexto, "NewPlayerNotSaved (en)");
+  EXPECT_TRUE(w->InObjectList());
+  EXPECT_EQ(CurrentNameInput.lock()->NewName, "Bob");
+  EXPECT_EQ(CurrentProfile->Player_Name, "Ada");
+  EXPECT_EQ(Welcome(), "Welcome, Ada");
+  EXPECT_EQ(ActiveInIni(), "Ada");
+  EXPECT_EQ(OnDisk(), (std::vector<std::string>{"Ada#1"}));
+  // Only the message answers until it is closed.
+  Click(*w->MyButtons[1]);  // Cancel, not permitted
+  EXPECT_TRUE(w->InObjectList());
+  Click(*failure->MyButtons[0]);
+  EXPECT_FALSE(failure->InObjectList());
+  Click(*w->MyButtons[1]);  // Cancel
+  EXPECT_FALSE(w->InObjectList());
+  EXPECT_EQ(T_mousePointer::Me()->RestricedUse, 0);
+}
+
+// The active player's file cannot be removed: the player stays, is still
+// listed and named by the settings, and the player is told.
+TEST_F(ProfileWindows, ADeletionThatFailsKeepsThePlayerAndSaysSo) {
+  PutProfile("1.prf", "New Player", 0);
+  PutProfile("2.prf", "Ada", 500);
+  Write("start.ini", {3, 0, 0, 0, 'A', 'd', 'a', 2, 0, 0, 0, 'e', 'n'});
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  Click(*menu->TBoton_UserChange);
+  auto w = The<T_Ventana_ChangePlayerList>();
+  ASSERT_TRUE(w);
+  // Ada's file becomes a folder that cannot be removed.
+  std::filesystem::remove(DataFolder + "2.prf");
+  std::filesystem::create_directories(DataFolder + "2.prf/in-the-way");
+  Click(*w->MyButtons[1]);  // Delete Profile
+  auto confirm = The<T_Ventana_Del_ProfileConfirmation>();
+  ASSERT_TRUE(confirm);
+  Click(*confirm->MyButtons[0]);  // Yes
+  auto failure = OpenSaveFailed();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->MyText->MyTexto, "DeleteNotDone (en)");
+  EXPECT_FALSE(confirm->InObjectList());
+  EXPECT_EQ(CurrentProfile->Player_Name, "Ada");
+  EXPECT_EQ(ActiveInIni(), "Ada");
+  EXPECT_EQ(Welcome(), "Welcome, Ada");
+  Click(*failure->MyButtons[0]);
+  EXPECT_FALSE(failure->InObjectList());
+  // The change-player window answers again.
+  Click(*ButtonOf(*w, "New Player"));
+  EXPECT_EQ(CurrentProfile->Player_Name, "New Player");
+  std::filesystem::remove_all(DataFolder + "2.prf");
 }
 
 TEST_F(ProfileWindows, DeletingTheOnlyPlayerLeavesAFreshNewPlayer) {

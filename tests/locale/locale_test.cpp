@@ -240,11 +240,8 @@ TEST_F(ShippedLocaleTest, SpanishIsTheDefaultAndFiveLanguagesAreShipped) {
 // no-break space before it, so "Points :" never breaks before the colon.
 TEST_F(ShippedLocaleTest, LabelsEndInTheLanguagesOwnColon) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"en", "Score: "},
-      {"es", "Puntos: "},
-      {"fr", "Points\xC2\xA0: "},
-      {"de", "Punkte: "},
-      {"pt-BR", "Pontos: "},
+      {"en", "Score: "},  {"es", "Puntos: "},    {"fr", "Points\xC2\xA0: "},
+      {"de", "Punkte: "}, {"pt-BR", "Pontos: "},
   };
   for (const auto& [lang, label] : cases) {
     SetCurrentLocale(lang);
@@ -339,6 +336,39 @@ TEST_F(ShippedLocaleTest, EveryKeyTheCodeAsksForExists) {
     for (const std::string& lang : kLanguages) {
       EXPECT_TRUE(TLocale::HasText(key, lang)) << "no " << lang << " text for \"" << key << "\"";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The system's language for a first start: the first of LANGUAGE's list,
+// LC_ALL, LC_MESSAGES and LANG that names a language of the catalogue, with
+// or without its region; "C" names none.
+TEST(SystemLanguage, TheFirstKnownLanguageOfTheEnvironmentWins) {
+  const std::vector<std::string> known = {"es", "en", "fr", "de", "pt-BR"};
+  struct Case {
+    std::vector<std::string> values;
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"de_AT.UTF-8"}, "de"},
+           {{"pt_BR.UTF-8"}, "pt-BR"},
+           {{"pt"}, "pt-BR"},
+           {{"pt_PT.UTF-8@euro"}, "pt-BR"},
+           {{"fr_CA"}, "fr"},
+           {{"en_GB.utf8"}, "en"},
+           {{"C.UTF-8", "POSIX", "de_DE"}, "de"},
+           {{"nl_NL:fr_FR:en"}, "fr"},
+           {{"", "it_IT.UTF-8", "sv_SE"}, ""},
+           {{"C"}, ""},
+           {{}, ""},
+           {{"ES_es"}, "es"},
+       }) {
+    std::string shown;
+    for (const auto& v : c.values) shown += "[" + v + "]";
+    EXPECT_EQ(PickSystemLanguage(c.values, known), c.expected) << shown;
   }
 }
 

@@ -1,7 +1,8 @@
 // Input state kept from events, and events pushed through the platform's queue.
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
 #include "support/headless.h"
 
 namespace {
@@ -32,7 +33,9 @@ TEST_F(InputTest, HitsCountPressesAndAreClearedWhenRead) {
 }
 
 TEST_F(InputTest, TypedTextBecomesLatin1Characters) {
-  input::OnText("a\xC3\xB1\xC2\xBF\xE2\x82\xAC" "b");  // a ñ ¿ € b: the euro is not Latin-1
+  input::OnText(
+      "a\xC3\xB1\xC2\xBF\xE2\x82\xAC"
+      "b");  // a ñ ¿ € b: the euro is not Latin-1
   EXPECT_EQ(input::GetChar(), 'a');
   EXPECT_EQ(input::GetChar(), 0xF1);
   EXPECT_EQ(input::GetChar(), 0xBF);
@@ -88,6 +91,28 @@ TEST_F(InputTest, EventsPushedThroughSdlActLikeAPersons) {
   EXPECT_FALSE(input::AppTerminate());  // read with the other events
   input::Pump();
   EXPECT_TRUE(input::AppTerminate());
+  platform::gfx::Close();
+}
+
+// A held Backspace deletes again and again, like a held letter types again;
+// its repeats are not new presses of the key.
+TEST_F(InputTest, AHeldBackspaceRepeatsLikeALetter) {
+  ASSERT_TRUE(OpenHeadlessGraphics(800, 600));
+  input::PushKey(input::Key::Backspace, true);
+  input::PushKey(input::Key::Backspace, true, true);
+  input::PushKey(input::Key::Backspace, true, true);
+  input::Pump();
+  EXPECT_EQ(input::GetChar(), 8);
+  EXPECT_EQ(input::GetChar(), 8);
+  EXPECT_EQ(input::GetChar(), 8);
+  EXPECT_EQ(input::GetChar(), 0);
+  EXPECT_EQ(input::KeyHit(input::Key::Backspace), 1);
+  // Enter held does not type again (it would answer a window twice).
+  input::PushKey(input::Key::Enter, true);
+  input::PushKey(input::Key::Enter, true, true);
+  input::Pump();
+  EXPECT_EQ(input::GetChar(), 13);
+  EXPECT_EQ(input::GetChar(), 0);
   platform::gfx::Close();
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,33 @@ class ProfileFolderTest : public ::testing::Test {
   std::string game_folder_;
   std::string saved_data_folder_;
 };
+
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails like a full disk (the signal that would end the process is
+// ignored, as the game does).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit lower = before_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// A non-empty folder where a file should be: it can be neither replaced nor
+// removed, even by root.
+inline void PutFolderInPlaceOf(const std::string& path) {
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path + "/in-the-way");
+}
 
 // Little-endian pieces for hand-written file images.
 inline void PutI32(std::vector<std::uint8_t>& b, std::int32_t v) {

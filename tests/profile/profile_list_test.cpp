@@ -2,6 +2,7 @@
 // create and replace the current player.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/message_box.h"
@@ -324,6 +325,84 @@ TEST_F(ActiveProfile, DeletingAnotherPlayerLoadsTheExistingNewPlayer) {
   EXPECT_EQ(CurrentProfile->Player_Score, 11);
   EXPECT_EQ(CurrentProfile->MyFile_name, "1");
   EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("New Player", "en"));
+}
+
+// ---- Saves and deletions that fail ------------------------------------------------------
+
+// The names in the data folder (a failed save leaves no temporary file).
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(DataFolder)) {
+    const std::string name = e.path().filename().string();
+    if (name != "DebugLog.txt") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ActiveProfile, ANewPlayerWhoseFileCannotBeWrittenIsNotMade) {
+  PutProfile("1.prf", "Ana", 10);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  const ProfilePtr before = CurrentProfile;
+  SaveProblem problem = SaveProblem::None;
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(CreateProfileForName("Carla", &problem));
+  }
+  EXPECT_EQ(problem, SaveProblem::ProfileFile);
+  EXPECT_EQ(CurrentProfile, before);
+  EXPECT_EQ(CurrentProfile->Player_Name, "Ana");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"1.prf", "start.ini"}));
+  EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("Ana", "en"));
+  // Once the folder can be written again, the name is free.
+  EXPECT_TRUE(CreateProfileForName("Carla", &problem));
+  EXPECT_EQ(problem, SaveProblem::None);
+}
+
+TEST_F(ActiveProfile, ANewPlayerWhoseSettingsCannotBeWrittenIsMadeAndSaysSo) {
+  PutProfile("1.prf", "Ana", 10);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  PutFolderInPlaceOf(DataFolder + "start.ini");
+  SaveProblem problem = SaveProblem::None;
+  EXPECT_TRUE(CreateProfileForName("Carla", &problem));
+  EXPECT_EQ(problem, SaveProblem::Settings);
+  EXPECT_EQ(CurrentProfile->Player_Name, "Carla");
+  EXPECT_TRUE(Exists("2.prf"));
+}
+
+TEST_F(ActiveProfile, APlayerWhoseFileCannotBeRemovedStays) {
+  PutProfile("1.prf", "New Player", 11);
+  PutProfile("2.prf", "Ana", 22);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  PutFolderInPlaceOf(DataFolder + "2.prf");
+  SaveProblem problem = SaveProblem::None;
+  EXPECT_FALSE(DeleteCurrentProfile(&problem));
+  EXPECT_EQ(problem, SaveProblem::ProfileFile);
+  EXPECT_EQ(CurrentProfile->Player_Name, "Ana");
+  EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("Ana", "en"));
+}
+
+// The deleted player's file is gone and "New Player" cannot be written: the
+// game goes on with "New Player" in memory, and the settings name nobody
+// rather than a player without a file.
+TEST_F(ActiveProfile, WhenNewPlayerCannotBeWrittenAfterADeletionNobodyIsNamed) {
+  PutProfile("2.prf", "Ana", 22);
+  WriteBytes(DataFolder + "start.ini", IniBytes("Ana", "en"));
+  LoadSettingsAndActiveProfile();
+  ASSERT_LT(IniBytes("", "en").size(), 64u);
+  ASSERT_GT(CurrentProfile->ToFileBytes().size(), 64u);
+  SaveProblem problem = SaveProblem::None;
+  {
+    FileSizeLimit small(64);  // the settings fit, a profile does not
+    EXPECT_TRUE(DeleteCurrentProfile(&problem));
+  }
+  EXPECT_EQ(problem, SaveProblem::Settings);
+  EXPECT_EQ(CurrentProfile->Player_Name, "New Player");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"start.ini"}));
+  EXPECT_EQ(ReadBytes(DataFolder + "start.ini"), IniBytes("", "en"));
 }
 
 TEST_F(ActiveProfile, QuitSavesSettingsAndProfile) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "locale/languages.h"
+#include "platform/graphics.h"
 #include "ui/list_buttons.h"
 #include "ui/list_knobs.h"
 #include "ui_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(ScrollListTest, TheDownArrowScrollsOneRowAndStopsAtTheLast) {
   EXPECT_FALSE(Shown(Cell(*list, 0, 0)));
   EXPECT_TRUE(Shown(Cell(*list, 3, 0)));
   EXPECT_FLOAT_EQ(Cell(*list, 3, 0)->y, kY + 50);  // took the last place
-  EXPECT_EQ(Label(list->Vert_Rango), "2-4\n/5");
+  EXPECT_EQ(Label(list->Vert_Rango), "2-4\n/5");   // the bar is too short to stand down it
   for (int i = 0; i < 4; ++i) Click(list->botonDown);
   EXPECT_EQ(RowsOnView(*list), (std::vector<int>{3, 4, 5}));
   EXPECT_EQ(Label(list->Vert_Rango), "3-5\n/5");
@@ -130,7 +131,7 @@ TEST_F(ScrollListTest, TheHeaderStaysWhileTheRowsBelowItScroll) {
     EXPECT_EQ(list->Array_Display_Filas.front()->FilaNumero, 1);
   }
   EXPECT_EQ(RowsOnView(*list), (std::vector<int>{1, 9, 10, 11, 12, 13}));
-  EXPECT_EQ(Label(list->Vert_Rango), "8-12\n/12");
+  EXPECT_EQ(Label(list->Vert_Rango), "8\n-\n12\n/\n12");
   EXPECT_FLOAT_EQ(Cell(*list, 8, 0)->y, kY + 30);  // right under the header
   for (int i = 0; i < 10; ++i) Click(list->butUP);
   EXPECT_EQ(RowsOnView(*list), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -442,30 +443,61 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Knobs ---------------------------------------------------------------------------
 
 // 20 rows of 20 in a 100-pixel viewport: the bar is 60 long, counting starts
-// at the third row, so there are 18 positions 3 pixels apart.
+// at the third row, so there are 18 positions, 60/17 pixels apart.
 TEST_F(ScrollListTest, TheArrowsStepTheKnobFromPositionToPosition) {
   auto list = Table({.rows = 20}, 200, 100);
   auto& knob = *list->Slider_Ver;
   const float top = list->Vert_Rango->y - 30;
   EXPECT_EQ(knob.totalDisplays, 18);
-  EXPECT_FLOAT_EQ(knob.sectionSize, 3);
+  EXPECT_FLOAT_EQ(knob.sectionSize, 60.0f / 17);
   EXPECT_FLOAT_EQ(knob.y, top);
   Click(list->botonDown);
   Click(list->botonDown);
   EXPECT_EQ(knob.ActualTriger, 2);
-  EXPECT_FLOAT_EQ(knob.y, top + 6);
+  EXPECT_FLOAT_EQ(knob.y, top + 2 * 60.0f / 17);
   for (int i = 0; i < 25; ++i) Click(list->botonDown);
-  EXPECT_EQ(knob.ActualTriger, 17);  // at most the last position
-  EXPECT_FLOAT_EQ(knob.y, top + 51);
+  EXPECT_EQ(knob.ActualTriger, 17);   // at most the last position
+  EXPECT_FLOAT_EQ(knob.y, top + 60);  // the bar's bottom end
   EXPECT_EQ(RowsOnView(*list), (std::vector<int>{16, 17, 18, 19, 20}));
   // The wheel moves the list, not the knob; the next arrow steps it from there.
   Move(list->Vert_Rango->X, list->Vert_Rango->y + 20);
   Wheel(1);
   Step();
   EXPECT_EQ(RowsOnView(*list), (std::vector<int>{15, 16, 17, 18, 19}));
-  EXPECT_FLOAT_EQ(knob.y, top + 51);
+  EXPECT_FLOAT_EQ(knob.y, top + 60);
   Click(list->butUP);
   EXPECT_EQ(knob.ActualTriger, 16);
+}
+
+// For any number of rows the knob's first position is the bar's top end and
+// its last the bottom end, with the others evenly between: a knob dragged to
+// the bottom shows the last rows, and the down arrow then leaves it there.
+TEST_F(ScrollListTest, TheKnobsPositionsSpanTheWholeBar) {
+  for (int rows : {12, 20, 40, 41, 77, 200, 400}) {
+    SCOPED_TRACE(rows);
+    auto list = Table({.rows = rows}, 200, 230);
+    auto& knob = *list->Slider_Ver;
+    ASSERT_GT(knob.totalDisplays, 1);
+    EXPECT_FLOAT_EQ(knob.Triggers.front(), knob.Y_Start);
+    EXPECT_FLOAT_EQ(knob.Triggers.back(), knob.Y_End);
+    for (size_t k = 1; k < knob.Triggers.size(); ++k) {
+      EXPECT_NEAR(knob.Triggers[k] - knob.Triggers[k - 1], knob.sectionSize, 1e-3);
+    }
+    Move(knob.X, knob.y);
+    Step();
+    Press();
+    Step(2);
+    Move(knob.X, 599);
+    Step(rows + 5);
+    Release();
+    Step();
+    EXPECT_EQ(RowsOnView(*list).back(), rows);
+    EXPECT_FLOAT_EQ(knob.y, knob.Y_End);
+    Click(list->botonDown);
+    EXPECT_FLOAT_EQ(knob.y, knob.Y_End) << "the arrow moved the knob off the bottom";
+    EXPECT_EQ(RowsOnView(*list).back(), rows);
+    list->DeleteMe();
+  }
 }
 
 TEST_F(ScrollListTest, DraggingTheKnobScrollsOneRowPerStepUntilItCatchesUp) {
@@ -538,6 +570,30 @@ TEST_F(ScrollListTest, TheRangeLabelsAreDrawnOverTheirKnobs) {
   EXPECT_GT(place(list->Vert_Rango->MyContentText.get()), place(list->Slider_Ver.get()));
   EXPECT_GT(place(list->Horiz_Rango->MyContentText.get()), place(list->Slider_Hor.get()));
   EXPECT_GT(place(list->Slider_Ver.get()), place(list->Vert_Rango.get()));
+}
+
+// The range label is read at the game's smallest text size at least, and
+// stays inside its narrow bar: a range too wide for one line stands down the
+// bar, a number or sign a line.
+TEST_F(ScrollListTest, TheRangeLabelStaysReadableInsideItsBar) {
+  struct Case {
+    int rows;
+    const char* at_end;
+  };
+  for (const Case& c : {Case{5, "1-5\n/5"}, Case{9, "2-9\n/9"}, Case{40, "33\n-\n40\n/\n40"},
+                        Case{100, "93\n-\n100\n/\n100"}}) {
+    SCOPED_TRACE(c.rows);
+    auto list = Table({.rows = c.rows}, 200, 160);
+    for (int i = 0; i < c.rows; ++i) Click(list->botonDown);
+    const auto& bar = *list->Vert_Rango;
+    const T_TextBox& label = *bar.MyContentText;
+    EXPECT_EQ(label.MyTexto, c.at_end);
+    EXPECT_GE(label.Escala, T_ListaScrollbar_Rango::kSmallestScale);
+    platform::gfx::SetScale(label.Escala, label.Escala);
+    EXPECT_LE(label.MyEstilo->TextWidth(label.MyTexto, -1), bar.My_Imagen->Width() - 2.0f);
+    EXPECT_LE(label.MyEstilo->TextHeight(label.MyTexto), bar.ScrollerLength);
+    list->DeleteMe();
+  }
 }
 
 // A list with no rows shows an empty range and its controls do nothing.
