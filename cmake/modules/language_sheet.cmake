@@ -32,6 +32,10 @@ function(_brolm_language_sheet_tests)
     add_test(NAME e2e.texts-${_lang}
              COMMAND ${_sheet_script} $<TARGET_FILE:brolm> ${CMAKE_SOURCE_DIR}
                      ${CMAKE_BINARY_DIR}/e2e/texts --check ${_lang})
+    # The highscores window among the screens reads the test server.
+    set_tests_properties(e2e.texts-${_lang} PROPERTIES
+      FIXTURES_REQUIRED highscore_server RESOURCE_LOCK highscore_server
+      ENVIRONMENT "${BROLM_HIGHSCORE_TEST_ENV}")
   endforeach()
 endfunction()
 cmake_language(DEFER CALL _brolm_language_sheet_tests)

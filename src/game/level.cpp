@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "profile/profile.h"
 #include "render/effects.h"
+#include "ui/text_fit.h"
 
 std::shared_ptr<T_Nivel> NivelActual;
 std::shared_ptr<T_MercadodePiezas> MercadoActual;
@@ -107,13 +108,28 @@ void T_Nivel::init_TimerBonus() {
   Text_TimeBonusText->MyTexto = TLocale::getText("TimeBonus");
   Text_TimeBonusText_Numb = T_TextBox_PuntajeNivel::createme(kPantallaW / 2.0f + 140.0f, 60.0f);
   UpdateText("TimeBonus", Puntos_TimeBonus);
+  KeepTurnsClearOfExtra();
 }
 
 void T_Nivel::NextTurn() {
   ++TurnosUsados;
   if (TextBoxTurnos) {
     TextBoxTurnos->MyTexto = LabelText(TLocale::getText("Turns")) + std::to_string(TurnosUsados);
+    KeepTurnsClearOfExtra();
   }
+}
+
+void T_Nivel::KeepTurnsClearOfExtra() {
+  // The counter grows to both sides with its number; in a language with a
+  // long word for turns ("Rodadas: 12") it would run into the Extra label on
+  // its right, so it moves left as far as it must.
+  constexpr float kGap = 12;
+  if (!TextBoxTurnos || !Text_TimeBonusText) return;
+  const auto turns = DrawnTextRect(*TextBoxTurnos);
+  const auto extra = DrawnTextRect(*Text_TimeBonusText);
+  if (!turns || !extra || turns->right <= extra->left - kGap) return;
+  TextBoxTurnos->X -= turns->right - (extra->left - kGap);
+  TextBoxTurnos->StoreOldProperties();
 }
 
 void T_Nivel::UpdateText(const std::string& key, int value) {

@@ -84,6 +84,8 @@ class T_Nivel {
   void createTextos();
   // One more turn played (a build with at least one piece).
   void NextTurn();
+  // Moves the turn counter left when its text would reach the Extra label.
+  void KeepTurnsClearOfExtra();
   // "Score": the score line shows the score `value`; "TimeBonus": the time
   // bonus number shows `value`. Other keys do nothing.
   void UpdateText(const std::string& key, int value);

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "level_fixture.h"
+#include "locale/locale.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -179,6 +181,27 @@ TEST_F(LevelTest, HudTexts) {
   NivelActual->UpdateText("Other", 5);  // unknown keys change nothing
   EXPECT_EQ(NivelActual->Text_PlayerScore->MyTexto, before);
   EXPECT_TRUE(NivelActual->Preloaded_BlckScreen);
+}
+
+// However many turns, and however long the language's word for them, the
+// turn counter keeps clear of the Extra label on its right.
+TEST_F(LevelTest, TheTurnCounterNeverRunsIntoTheExtraLabel) {
+  TLocale::Reset();
+  TLocale::addText("Turns", "Rodadas", "pt-BR", "");
+  TLocale::addText("TimeBonus", "Extra", "pt-BR", "");
+  TLocale::addText("Score", "Pontos", "pt-BR", "");
+  TLocale::SetCurrentLocale("pt-BR");
+  CrearNivel(3, 3, 1);
+  for (int turns : {0, 12, 100, 1000}) {
+    while (NivelActual->TurnosUsados < turns) NivelActual->NextTurn();
+    const auto counter = DrawnTextRect(*NivelActual->TextBoxTurnos);
+    const auto extra = DrawnTextRect(*NivelActual->Text_TimeBonusText);
+    const auto score = DrawnTextRect(*NivelActual->Text_PlayerScore);
+    ASSERT_TRUE(counter && extra && score);
+    EXPECT_LT(counter->right, extra->left) << NivelActual->TextBoxTurnos->MyTexto;
+    EXPECT_GT(counter->left, score->right) << NivelActual->TextBoxTurnos->MyTexto;
+  }
+  TLocale::Reset();
 }
 
 }  // namespace

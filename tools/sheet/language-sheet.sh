@@ -28,6 +28,18 @@ if [ ${#langs[@]} -eq 0 ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 e2e=$src/tests/e2e
+# The highscores window shows rankings only with a server it can reach: the
+# one given (BROLM_HIGHSCORES_FILE, as CTest gives its test server), else a
+# private one run for the sheet and stopped after it.
+if [ -z "${BROLM_HIGHSCORES_FILE:-}" ]; then
+  mkdir -p "$out"
+  if ! "$src/server/local-server" start "$out/highscore-server" > "$out/highscore-server.log" 2>&1; then
+    echo "language-sheet: the private highscore server did not start (see $out/highscore-server.log)" >&2
+    exit 1
+  fi
+  trap '"$src/server/local-server" stop "$out/highscore-server" >/dev/null 2>&1' EXIT
+  export BROLM_HIGHSCORES_FILE=$out/highscore-server/client.ini
+fi
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 extra=()
 [ $check -eq 1 ] && extra+=(--check-texts)
