@@ -137,6 +137,12 @@ void RegisterGameScriptProbes() {
   RegisterScriptProbe("range", [] { return RangeOf(TopMost<T_ListaScrollbar_Rango_Vertical>()); });
   RegisterScriptProbe("columns",
                       [] { return RangeOf(TopMost<T_ListaScrollbar_Rango_Horizontal>()); });
+  // The first column on view (counted from 1), whatever the widths of the
+  // columns in the language.
+  RegisterScriptProbe("first-column", [] {
+    const std::string range = RangeOf(TopMost<T_ListaScrollbar_Rango_Horizontal>());
+    return range.substr(0, range.find('-'));
+  });
   // The vertical knob of the list on top: where it stands on its bar ("top",
   // "bottom" or "between") and its position among its positions ("5/32").
   RegisterScriptProbe("knob", [] {

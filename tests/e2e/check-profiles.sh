@@ -27,9 +27,15 @@ click 410 380
 wait 200
 type Ada
 wait 200
+expect title EnterYourName
+expect name-input Ada
 shot 1-new-player
 click 316 355
 wait 300
+expect windows 0
+expect profile.name Ada
+expect settings.player Ada
+expect-file 2.prf
 shot 2-welcome-ada
 # New Player: "Ada" again is taken.
 click 410 380
@@ -38,6 +44,9 @@ type Ada
 wait 200
 click 316 355
 wait 300
+expect title Error
+expect message PlayerExistsError
+expect-no-file 3.prf
 shot 3-player-exists
 click 400 351
 wait 200
@@ -49,27 +58,42 @@ type Bob
 wait 200
 click 316 355
 wait 300
+expect windows 0
+expect profile.name Bob
 # Change Player: Bob is active; Ada is chosen.
 click 640 380
 wait 300
+expect title ChooseProfile
+expect range 1-3/3
 shot 4-change-player
 click 400 212
 wait 300
+expect chosen-player Ada
+expect profile.name Ada
+expect settings.player Ada
 shot 5-ada-chosen
 # Delete profile, asked once, confirmed: Ada is gone, New Player is active.
 click 483 449
 wait 200
 click 483 449
 wait 200
+expect windows 2
+expect title Confirm
 shot 6-confirm
 click 316 351
 wait 300
+expect windows 1
+expect profile.name New Player
+expect-no-file 2.prf
+expect range 1-2/2
 shot 7-deleted
 click 316 449
 wait 300
 # Statistics, scrolled three columns to the right and one back.
 click 410 470
 wait 300
+expect title Statistics
+expect range 1-2/2
 shot 8-statistics
 click 690 428
 wait 100
@@ -79,9 +103,11 @@ click 690 428
 wait 100
 click 85 428
 wait 200
+expect first-column 3
 shot 9-statistics-scrolled
 click 400 501
 wait 300
+expect windows 0
 shot 10-menu-again
 EOF
 
