@@ -313,8 +313,9 @@ void T_Ventana_OnlineHighscores::NewListaHighscores() {
   PermitControls();
 
   if (!caption_) caption_ = T_TextB_VentanaContenido::createme(cx_, cy_ + AltoLista / 2 + 14);
+  // The box centres its text on its own x (a handle offset as well would put
+  // the middle of a long caption off the window's left edge).
   caption_->MyTexto = ShownRankingCaption(ListaCategoria, view.period, view.previous);
-  caption_->CenterTextHandle_X();
   caption_->StoreOldProperties();
 }
 
@@ -326,7 +327,6 @@ void T_Ventana_OnlineHighscores::ShowStatus(const std::string& key) {
   }
   if (!status_) status_ = T_TextB_VentanaContenido::createme(cx_, cy_ + 10);
   status_->MyTexto = getText(key);
-  status_->CenterTextHandle_X();
   status_->StoreOldProperties();
 }
 
