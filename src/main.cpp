@@ -81,47 +81,123 @@ void WireSubsystems(const std::string& language) {
   });
 }
 
+// The help text. The manual page brolm(6) is made from it (help2man, at
+// build time), so the two always say the same: keep its layout, with option
+// descriptions starting at column 25 and headings ending in a colon.
 void PrintHelp() {
   std::printf(
-      "Usage: brolm [options]\n"
+      "Usage: brolm [OPTION]...\n"
+      "Brolm is a casual puzzle and management game. Buy invention pieces at the\n"
+      "market, put them into an invention and press Build to make a group of persons\n"
+      "happy, without making them envious of each other. It is played with the mouse,\n"
+      "in English, Spanish, French, German or Brazilian Portuguese. Without options\n"
+      "the game opens in its window.\n"
       "\n"
-      "  --headless      run without a display or sound card (SDL's dummy drivers,\n"
-      "                  software renderer)\n"
-      "  --script FILE   drive the game from FILE on a virtual clock; commands, one a line:\n"
-      "                    move X Y | press | release | click X Y | key NAME |\n"
-      "                    type TEXT | wait MS | shot NAME | # comment\n"
-      "                  exits 0 when the script ends, 2 with the line number on a bad line\n"
-      "  --shots DIR     folder where 'shot NAME' writes NAME.png (default: shots)\n"
-      "  --data DIR      data folder for this run (same as BROLM_DATA_DIR)\n"
-      "  --scene NAME    start in a developer scene instead of the game\n"
-      "  --frames N      stop after N frames\n"
-      "  --autoplay N    a player program plays N levels from the main menu with the mouse,\n"
-      "                  then quits; on a virtual clock, as fast as the machine allows.\n"
-      "                  Prints one line per level (persons, pieces, envy, turns, total\n"
-      "                  bonus, new score, game time); exits 0 when all N were played,\n"
-      "                  3 when the game stopped progressing (watchdog) or ended early\n"
-      "  --setup LIST    with --autoplay: level sizes persons:pieces:envy, comma-separated,\n"
-      "                  used in turn (e.g. 3:3:0,4:6:1); sizes above the profile's limits\n"
-      "                  spend its keys, or are lowered with a warning. Default: sizes vary\n"
-      "                  within the profile's limits\n"
-      "  --language CODE the language of the run: with --autoplay, the one it picks when a\n"
-      "                  first start asks (default: en); with --script or --scene, the\n"
-      "                  run's language where no language is stored yet, so that a first\n"
-      "                  start does not ask, and the language of the scene's texts\n"
-      "  --check-texts   with --script or --autoplay: at every screenshot, report each text\n"
-      "                  that runs out of its button, window or picture, off the screen\n"
-      "                  or into another text; the run then exits 4\n"
-      "  --good-person-test  with --autoplay: accept the good person test when it is\n"
-      "                  offered and take it to its end (default: decline it)\n"
-      "  --tutorial      with --autoplay: accept the tutorial when a level asks and follow\n"
-      "                  it to its end, with a screenshot of every step when --shots is\n"
-      "                  given (default: decline it)\n"
-      "  --no-draw       with --script or --autoplay: draw only the frames of screenshots\n"
-      "                  (--autoplay with --shots writes them at milestones)\n"
-      "  --random-start N  start value of the game's random numbers (default with\n"
-      "                  --autoplay: 1, so that runs repeat; otherwise from the clock)\n"
-      "  --list-scenes   list the developer scenes\n"
-      "  --help          this text\n");
+      "Options:\n"
+      "  --data DIR            keep the player data (profiles, settings, the debug log)\n"
+      "                        in DIR for this run; the same as BROLM_DATA_DIR\n"
+      "  -h, --help            print this text and exit\n"
+      "  --version             print the version and the licences and exit\n"
+      "\n"
+      "Scripted and headless runs:\n"
+      "  --headless            run without a display or a sound card, on SDL's dummy\n"
+      "                        drivers and its software renderer\n"
+      "  --script FILE         drive the game from FILE (commands below) on a virtual\n"
+      "                        clock: 60 frames a second of game time, run as fast as\n"
+      "                        the machine allows. Exits 0 when the script ends, 2 with\n"
+      "                        the line number on a bad line\n"
+      "  --shots DIR           where screenshots are written, 800 x 600 PNG files, as\n"
+      "                        the player would see them (default: shots)\n"
+      "  --no-draw             with --script or --autoplay: draw only the frames of\n"
+      "                        screenshots\n"
+      "  --frames N            stop after N frames\n"
+      "  --language CODE       the language of the run: de, en, es, fr or pt-BR. With\n"
+      "                        --script or --scene, a first start does not ask for\n"
+      "                        one and scenes show their texts in it; with --autoplay,\n"
+      "                        it is the answer when a first start asks (default: en)\n"
+      "  --check-texts         with --script or --autoplay: at every screenshot, report\n"
+      "                        on standard error each text that runs out of its button,\n"
+      "                        window or picture, off the screen or into another text;\n"
+      "                        the run then exits 4\n"
+      "  --random-start N      the start value of the game's random numbers (default:\n"
+      "                        1 with --autoplay, so that runs repeat; otherwise taken\n"
+      "                        from the clock)\n"
+      "  --scene NAME          start in a developer scene instead of the main menu\n"
+      "  --list-scenes         list the developer scenes and exit\n"
+      "\n"
+      "The autoplayer:\n"
+      "  --autoplay N          a player program plays N levels from the main menu with\n"
+      "                        the mouse, then quits through the menu. It prints a\n"
+      "                        line for each level (persons, pieces, envy, turns, total\n"
+      "                        bonus, new score, game time), and with --shots\n"
+      "                        photographs the menu, each level selection, each level\n"
+      "                        and each end-of-level screen. Exits 0 when all N were\n"
+      "                        played, 3 when the game stopped making progress or\n"
+      "                        ended early\n"
+      "  --setup LIST          level sizes persons:pieces:envy, comma-separated, used\n"
+      "                        in turn (e.g. 3:3:0,4:6:1); a size above the profile's\n"
+      "                        limits spends its keys or is lowered with a warning\n"
+      "                        (default: sizes vary within the profile's limits)\n"
+      "  --good-person-test    accept the good person test when it is offered and\n"
+      "                        answer it to its end (default: decline it)\n"
+      "  --tutorial            accept the tutorial when a level asks and follow it to\n"
+      "                        its end, photographing every step with --shots\n"
+      "                        (default: decline it)\n"
+      "\n"
+      "Script commands (one a line; a line starting with # is a comment):\n"
+      "  move X Y              move the pointer to (X, Y) of the 800 x 600 screen\n"
+      "  press                 press the left mouse button\n"
+      "  release               release it\n"
+      "  click X Y             move, press, hold for 50 ms and release\n"
+      "  click-label KEY [N]   click the button that reads the text of locale key KEY\n"
+      "                        in the game's language, or that reads KEY itself; the\n"
+      "                        N-th such button from the top of the screen (default: 1)\n"
+      "  key NAME              press and release a key: a to z, 0 to 9, f1 to f12,\n"
+      "                        enter, escape, space, tab, backspace, delete, left,\n"
+      "                        right, up, down, home, end, pageup, pagedown, shift,\n"
+      "                        ctrl\n"
+      "  type TEXT             type the text\n"
+      "  wheel N               turn the mouse wheel N notches, up to 100 either way; a\n"
+      "                        negative N turns it towards the player\n"
+      "  wait MS               let MS milliseconds of game time pass\n"
+      "  shot NAME             write NAME.png into the --shots folder\n"
+      "  close                 press the window's close button (ends the game like\n"
+      "                        Escape)\n"
+      "  settle                wait, in real time, until the highscore worker is idle\n"
+      "\n"
+      "Environment:\n"
+      "  BROLM_DATA_DIR        the data folder (default: $XDG_DATA_HOME/BrolmDemo, or\n"
+      "                        ~/.local/share/BrolmDemo)\n"
+      "  BROLM_GAME_DIR        the game folder with the pictures, fonts and sounds\n"
+      "                        (default: game/ beside the executable, or else\n"
+      "                        ../share/brolm from it)\n"
+      "  BROLM_HIGHSCORES_FILE\n"
+      "                        the online highscores' settings file, read before the\n"
+      "                        data folder's highscores.ini and\n"
+      "                        highscore-server/client.ini: key=value lines host, port,\n"
+      "                        socket, schema, user and password\n"
+      "  BROLM_HIGHSCORES_HOST, _PORT, _SOCKET, _SCHEMA, _USER, _PASSWORD\n"
+      "                        replace single values of that file, for example\n"
+      "                        BROLM_HIGHSCORES_PORT=3307\n"
+      "  BROLM_FRAME_PACING    0: never sleep between frames, even where the display\n"
+      "                        does not hold them to its refresh rate\n"
+      "  BROLM_DESKTOP_SIZE    with SDL's dummy video driver, the desktop size that\n"
+      "                        full screen pretends, e.g. 1920x1080\n"
+      "  SDL_VIDEODRIVER, SDL_AUDIODRIVER\n"
+      "                        SDL's video and audio drivers (--headless sets both to\n"
+      "                        dummy)\n"
+      "\n"
+      "Report bugs at <https://github.com/brolm/Brolm/issues>.\n");
+}
+
+void PrintVersion() {
+  std::printf("brolm %s\n", BROLM_VERSION);
+  std::printf(
+      "Copyright (C) 2026 The Brolm developers.\n"
+      "The code is free software under the GNU General Public License, version 3\n"
+      "or later; the pictures, sounds and texts are under Creative Commons\n"
+      "Attribution-ShareAlike 4.0, and the fonts under the SIL Open Font License\n"
+      "1.1. There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace
@@ -149,6 +225,9 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       PrintHelp();
       return 0;
+    } else if (arg == "--version") {
+      PrintVersion();
+      return 0;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--script") {
@@ -161,7 +240,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--scene") {
       options.scene = value("--scene");
     } else if (arg == "--frames") {
-      options.max_frames = std::atoi(value("--frames").c_str());
+      const std::string n = value("--frames");
+      char* end = nullptr;
+      const long frames = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || frames < 1 || frames > 100000000) {
+        std::fprintf(stderr, "brolm: --frames needs a number of frames, not '%s'\n", n.c_str());
+        return 2;
+      }
+      options.max_frames = static_cast<int>(frames);
     } else if (arg == "--autoplay") {
       const std::string n = value("--autoplay");
       char* end = nullptr;

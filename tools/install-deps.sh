@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libasound2-dev
   libpng-dev zlib1g-dev libxml2-dev libmariadb-dev mariadb-server
   libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev help2man
   galera-4 rsync libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev curl
 )
 # Extra packages a caller may ask for (the test command adds Xvfb and friends).

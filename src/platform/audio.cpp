@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,14 @@ int ToMixVolume(float v, int full) {
   v = std::clamp(v, 0.0f, 1.0f);
   return static_cast<int>(std::lround(v * static_cast<float>(full)));
 }
+
+// alsa-lib prints its own complaints to standard error while SDL looks for a
+// device ("cannot find card '0'", "Unknown PCM default", ...), and later ones
+// such as underruns. They say nothing SDL's error text does not: the one-line
+// account of Open() carries that, so these are dropped rather than fill the
+// player's terminal.
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                       const char* /*format*/, ...) {}
 
 bool HasSoundMagic(const std::string& path) {
   auto bytes = ReadFile(path, kMaxSampleFile);
@@ -184,6 +193,9 @@ DeviceState Open(std::string* note) {
     if (note != nullptr) *note = "audio device already open";
     return l.state;
   }
+  // SDL loads the same libasound when it tries its ALSA driver, so the
+  // handler set here is the one its messages go through.
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   if (!l.mix_init) {
     Mix_Init(MIX_INIT_OGG);
     l.mix_init = true;

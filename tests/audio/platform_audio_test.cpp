@@ -1,7 +1,12 @@
 // The platform's audio layer: device opening with and without a sound
 // device, samples and bad files, channels (new, paused, volume, stop, more
 // channels when all are busy) and streams (paused open, one heard at a time).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,35 @@ using audio_test::DummyAudio;
 using audio_test::GameDir;
 
 namespace {
+
+// Everything the process writes to one of its file descriptors (1 or 2)
+// while this lives, the C library's buffers included.
+class CapturedFd {
+ public:
+  explicit CapturedFd(int fd) : fd_(fd), file_(audio_test::MakeTempFolder() + "captured") {
+    std::fflush(nullptr);
+    saved_ = dup(fd_);
+    const int to = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(to, fd_);
+    close(to);
+  }
+  ~CapturedFd() { Take(); }
+  std::string Take() {
+    if (saved_ >= 0) {
+      std::fflush(nullptr);
+      dup2(saved_, fd_);
+      close(saved_);
+      saved_ = -1;
+    }
+    const auto bytes = audio_test::ReadBytes(file_);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+ private:
+  int fd_;
+  std::string file_;
+  int saved_ = -1;
+};
 
 TEST(AudioDevice, DriverListAndNamesOutOfRange) {
   const auto names = audio::DriverNames();
@@ -38,6 +72,32 @@ TEST(AudioDevice, UnusableDriverFallsBackToMutedMixer) {
   audio::Close();
   audio::SelectDriver("");
   EXPECT_EQ(audio::State(), audio::DeviceState::kClosed);
+}
+
+// Without a sound card the game says in one line that it plays muted, and
+// the sound library's own complaints do not reach the terminal. ALSA is
+// pointed at a card no machine has, so this holds with or without a real one.
+TEST(AudioDevice, NoSoundCardGivesOneLineAndNothingOnStandardError) {
+  const auto names = audio::DriverNames();
+  if (std::find(names.begin(), names.end(), "alsa") == names.end()) {
+    GTEST_SKIP() << "this SDL has no ALSA driver";
+  }
+  setenv("AUDIODEV", "hw:99", 1);
+  audio::SelectDriver("alsa");
+  std::string note;
+  CapturedFd out(1), err(2);
+  const audio::DeviceState state = audio::Open(&note);
+  const std::string printed = out.Take();
+  const std::string complaints = err.Take();
+  audio::Close();
+  audio::SelectDriver("");
+  unsetenv("AUDIODEV");
+
+  EXPECT_EQ(state, audio::DeviceState::kMuted);
+  EXPECT_NE(note.find("ALSA"), std::string::npos) << "ALSA was not tried: " << note;
+  EXPECT_EQ(complaints, "");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  EXPECT_NE(printed.find("muted"), std::string::npos) << printed;
 }
 
 // The generated sounds keep to their brief: effects are short (under a

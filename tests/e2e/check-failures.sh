@@ -43,4 +43,26 @@ grep -q "Unable to save DebugLog" "$out/ro.err" || fail "unwritable data folder 
 status=$?
 [ $status -ne 0 ] && [ $status -lt 128 ] || fail "unlistable data folder: status $status"
 grep -q "failed to read current directory" "$out/menu.err" || fail "unlistable data folder: no message"
+# Wrong command lines end with status 2 and a message naming what is wrong
+# (a frame count of 0 or "x" used to be taken as no limit at all).
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  "$brolm" $args --data "$out/d4" >"$out/cli.out" 2>"$out/cli.err"
+  status=$?
+  [ $status -eq 2 ] || fail "'$args': status $status"
+  grep -qF -- "$message" "$out/cli.err" || fail "'$args': no message '$message'"
+done <<'CASES'
+--frames x|--frames needs a number of frames, not 'x'
+--frames 0|--frames needs a number of frames, not '0'
+--frames -5|--frames needs a number of frames, not '-5'
+--autoplay many|--autoplay needs a number of levels
+--random-start -1|--random-start needs a whole number
+--no-such-option|unknown option '--no-such-option'
+--setup 3:3:0|--setup goes with --autoplay
+--tutorial|--tutorial goes with --autoplay
+--headless --language xx --scene sprites|no language 'xx'
+CASES
+"$brolm" --version >"$out/version.out" || fail "--version: status $?"
+head -n 1 "$out/version.out" | grep -qE '^brolm [0-9]+\.[0-9]+\.[0-9]+$' ||
+  fail "--version does not start with 'brolm VERSION': $(head -n 1 "$out/version.out")"
 echo "failures handled"
