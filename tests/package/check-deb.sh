@@ -124,6 +124,18 @@ for option in $parsed; do
   grep -qE "(^|[ ,])$option([ ,]|\$)" "$manual" || fail "the manual page does not explain $option"
 done
 
+# Every script command the script reader takes, and everything a script can
+# expect, is in --help too.
+commands=$(grep -oE 'word == "[a-z-]+"' "$src/src/app/script.cpp" | sed 's/word == "\(.*\)"/\1/' | sort -u)
+[ -n "$commands" ] || fail "found no script commands in src/app/script.cpp"
+for command in $commands; do
+  grep -qE "^  $command( |\$)" "$work/help.txt" || fail "--help does not explain the script command $command"
+done
+probes=$(grep -ohE 'RegisterScriptProbe\("[a-z.-]+[a-z]"' "$src"/src/*/*.cpp | sed 's/.*("\(.*\)"/\1/' | sort -u)
+for probe in $probes; do
+  grep -qE "(^| )$probe[ ,;:]" "$work/help.txt" || fail "--help does not name 'expect $probe'"
+done
+
 # ---- the installed game, played ----
 # Started from an unrelated folder with nothing telling it where its files
 # are: it must find /usr/share/brolm beside its games/. It runs on a machine
