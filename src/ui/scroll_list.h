@@ -258,7 +258,7 @@ class T_ListaScrollbar_Rango : public T_Boton {
   int WheelClicks = 1;                       // a wheel event counts from this many clicks on
   float ScrollerLength = 0;                  // the bar's length along its axis
   float LabelScale = 0;                      // the label's own scale (0 until first laid out)
-  static constexpr float kLabelRoom = 1.0f;  // bar kept clear beside the label
+  static constexpr float kLabelRoom = 1.5f;  // bar kept clear beside the label
   // The game's smallest text size (the list cells' scale): a label is never
   // drawn smaller while another form of it fits the bar at this size.
   static constexpr float kSmallestScale = 0.6f;

@@ -17,6 +17,8 @@
 #include "app/game_loop.h"
 #include "app/startup.h"
 #include "frontend/game_reset.h"
+#include "frontend/menu.h"
+#include "game/gameplay.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -271,6 +273,47 @@ TEST_F(AutoplayRun, AGameThatNeverMovesOnTripsTheWatchdog) {
   EXPECT_NE(player->Error().find("nothing has progressed for 2 s of game time"), std::string::npos)
       << player->Error();
   EXPECT_TRUE(player->Results().empty());
+  platform::UseRealClock();
+  platform::input::Reset();
+  platform::SetGameFolder("");
+}
+
+// A level that keeps changing (pieces bought, put in, taken out) but is never
+// built does not trip the watchdog on the game's state; the level's own
+// watchdog ends it. Here its bound is shorter than the time the player needs
+// to buy and fill the first invention, so it fires while the fingerprint is
+// still moving.
+TEST_F(AutoplayRun, ALevelThatChangesButNeverBuildsTripsTheLevelWatchdog) {
+  ResetGame();
+  platform::SetGameFolder(BROLM_TEST_GAME_DIR);
+  SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
+  InstallGameplay();
+  fs::create_directories(data_);
+  const std::string saved_folder = DataFolder;
+  DataFolder = data_.string() + "/";
+  T_INI ini;
+  ini.ActivePlayerName = "New Player";
+  ini.Language = "en";
+  ASSERT_TRUE(ini.Save_ini());
+  DataFolder = saved_folder;
+  AutoplayOptions options;
+  options.levels = 1;
+  options.setups = {{3, 3, 0}};
+  options.build_watchdog_ms = 1000;
+  auto player = std::make_shared<T_AutoPlayer>(options);
+  player->SetDrawEveryFrame(false);
+  RunOptions run;
+  run.headless = true;
+  run.data_dir = data_.string();
+  run.driver = player;
+  run.random_start = 1;
+  run.max_frames = 60 * 300;
+  EXPECT_EQ(RunGame(run), 3);
+  EXPECT_NE(player->Error().find("the level has neither built nor ended for 1 s of game time"),
+            std::string::npos)
+      << player->Error();
+  EXPECT_TRUE(player->Results().empty());
+  SetFirstStateFactory(nullptr);
   platform::UseRealClock();
   platform::input::Reset();
   platform::SetGameFolder("");

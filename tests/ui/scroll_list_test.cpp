@@ -574,23 +574,28 @@ TEST_F(ScrollListTest, TheRangeLabelsAreDrawnOverTheirKnobs) {
 
 // The range label is read at the game's smallest text size at least, and
 // stays inside its narrow bar: a range too wide for one line stands down the
-// bar, a number or sign a line.
+// bar, a number or sign a line. Only a three-digit number, wider than the bar
+// at that size, is drawn a little smaller.
 TEST_F(ScrollListTest, TheRangeLabelStaysReadableInsideItsBar) {
   struct Case {
     int rows;
     const char* at_end;
+    float smallest;
   };
-  for (const Case& c : {Case{5, "1-5\n/5"}, Case{9, "2-9\n/9"}, Case{40, "33\n-\n40\n/\n40"},
-                        Case{100, "93\n-\n100\n/\n100"}}) {
+  const float smallest = T_ListaScrollbar_Rango::kSmallestScale;
+  for (const Case& c :
+       {Case{5, "1-5\n/5", smallest}, Case{9, "2-9\n/9", smallest},
+        Case{40, "33\n-\n40\n/\n40", smallest}, Case{100, "93\n-\n100\n/\n100", 0.55f}}) {
     SCOPED_TRACE(c.rows);
     auto list = Table({.rows = c.rows}, 200, 160);
     for (int i = 0; i < c.rows; ++i) Click(list->botonDown);
     const auto& bar = *list->Vert_Rango;
     const T_TextBox& label = *bar.MyContentText;
     EXPECT_EQ(label.MyTexto, c.at_end);
-    EXPECT_GE(label.Escala, T_ListaScrollbar_Rango::kSmallestScale);
+    EXPECT_GE(label.Escala, c.smallest);
     platform::gfx::SetScale(label.Escala, label.Escala);
-    EXPECT_LE(label.MyEstilo->TextWidth(label.MyTexto, -1), bar.My_Imagen->Width() - 2.0f);
+    EXPECT_LE(label.MyEstilo->TextWidth(label.MyTexto, -1),
+              bar.My_Imagen->Width() - 2 * T_ListaScrollbar_Rango::kLabelRoom + 0.01f);
     EXPECT_LE(label.MyEstilo->TextHeight(label.MyTexto), bar.ScrollerLength);
     list->DeleteMe();
   }
