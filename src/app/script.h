@@ -29,7 +29,7 @@
 //                          matches its text in the game's language. WHAT is
 //                          one of the subjects the game registers (see
 //                          RegisterScriptProbe)
-//   expect-label KEY [N]   a button or text on the screen reads KEY's text (or
+//   expect-label KEY [N]   a button on the screen reads KEY's text (or
 //                          KEY itself); with N, exactly N of them
 //   expect-no-label KEY    none does
 //   expect-file NAME       NAME exists in the data folder
