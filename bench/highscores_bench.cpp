@@ -19,6 +19,7 @@
 #include "highscores/highscore_client.h"
 #include "highscores/highscore_settings.h"
 #include "highscores/pending_scores.h"
+#include "highscores/score_limits.h"
 
 namespace {
 
@@ -120,10 +121,17 @@ BENCHMARK_CAPTURE(BM_Ranking, month_before, kPeriodMonth, true)
 void BM_Submit(benchmark::State& state) {
   static const HighscoreSettings settings = Settings();
   T_UpdateOnlineHighscore client(settings);
-  const std::string id = client.RequestOnlineId("Bench Player");
-  int score = 1;
+  std::string id;
+  int sent = 0;
   for (auto _ : state) {
-    if (!client.NewScoreInCategory(id, score++, "novicev", NewSubmissionName())) {
+    // The server takes kMaxSubmissionsPerMinute a minute from one id: a new
+    // player (outside the timing) before that.
+    if (sent++ % kMaxSubmissionsPerMinute == 0) {
+      state.PauseTiming();
+      id = client.RequestOnlineId("Bench Player");
+      state.ResumeTiming();
+    }
+    if (!client.NewScoreInCategory(id, 1 + sent % 1000, "novicev", NewSubmissionName())) {
       state.SkipWithError(client.LastError().c_str());
       return;
     }

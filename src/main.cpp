@@ -21,6 +21,7 @@
 #include "highscores/highscore_game.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
+#include "platform/message_box.h"
 #include "profile/achievements.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
@@ -55,6 +56,19 @@ void WireSubsystems(const std::string& language) {
   };
   hooks.sound = SoundStartUp;
   hooks.shutdown = SoundShutDown;
+  hooks.already_running = [language] {
+    // In the player's language: the one of the run, else the one stored in
+    // the settings file (read, never written here).
+    if (language.empty()) {
+      T_INI ini;
+      const auto known = TLocale::getLocales();
+      if (ini.Read_ini() && std::find(known.begin(), known.end(), ini.Language) != known.end()) {
+        TLocale::SetCurrentLocale(ini.Language);
+      }
+    }
+    platform::ShowMessageBox(getText("AlreadyRunning_Title"),
+                             getText("AlreadyRunning") + "\n\n" + DataFolder, true);
+  };
   SetStartupHooks(std::move(hooks));
   // The game opens on the main menu; level selection and gameplay hand over
   // to each other.

@@ -7,6 +7,7 @@
 #include "app/random.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 
@@ -44,14 +45,18 @@ bool PrepareDataFolder(const std::string& path) {
   DataFolder = folder;
   if (platform::IsDirectory(folder)) {
     std::printf("Data folder found: %s\n", folder.c_str());
-    return true;
-  }
-  if (platform::CreateFolder(folder)) {
+  } else if (platform::CreateFolder(folder)) {
     std::printf("Data folder created: %s\n", folder.c_str());
-    return true;
+  } else {
+    std::printf("Data folder could not be created: %s\n", folder.c_str());
+    return false;
   }
-  std::printf("Data folder could not be created: %s\n", folder.c_str());
-  return false;
+  // The profiles hold the online id that submits scores as their player:
+  // the folder is its owner's alone (also one made open by an older game).
+  if (!platform::MakeFolderPrivate(folder)) {
+    std::printf("Data folder could not be made private: %s\n", folder.c_str());
+  }
+  return true;
 }
 
 bool StartUp(const StartupOptions& options) {
@@ -73,11 +78,25 @@ bool StartUp(const StartupOptions& options) {
   }
   ProjectionMatrix::Reset();
   EnumerateMonitors();
-  // 4. The data folder.
+  // 4. The data folder, held by this game alone until it ends: two games
+  // writing the same profiles and scores would lose each other's.
   PrepareDataFolder(options.data_folder.empty() ? platform::DefaultDataFolder()
                                                 : options.data_folder);
+  const platform::FolderLock lock = platform::LockFolder(DataFolder);
+  if (lock == platform::FolderLock::kFailed) {
+    std::printf("Data folder could not be locked: %s\n", DataFolder.c_str());
+  }
   // 5. The locale.
   if (hooks.locale) hooks.locale();
+  if (lock == platform::FolderLock::kHeldByOther) {
+    // Another game runs with this folder: tell the player and leave it as
+    // it is (nothing here has written to it).
+    std::printf("Brolm is already running with the data folder %s\n",
+                 DataFolder.c_str());
+    if (hooks.already_running) hooks.already_running();
+    gfx::ShutdownVideo();
+    return false;
+  }
   // 6. – 9. The window, with the accelerated renderer first.
   refresh_rate = platform::DesktopRefreshRate();
   T_DebugLog::NewPrint("Graphic Drivers Initialization");

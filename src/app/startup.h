@@ -15,6 +15,9 @@ struct StartupHooks {
   std::function<void()> locale;          // the locale file
   std::function<void()> sound;           // sound player, music, audio device
   std::function<void()> shutdown;        // releases what the hooks made
+  // Another game holds the data folder: tells the player (the start-up then
+  // fails without touching the folder).
+  std::function<void()> already_running;
 };
 void SetStartupHooks(StartupHooks hooks);
 
@@ -23,12 +26,14 @@ struct StartupOptions {
   std::string data_folder;   // empty: the default per-user folder
 };
 
-// Creates DataFolder when missing (with its parents); false when it cannot be
+// Sets DataFolder; creates the folder when missing (with its parents), and
+// makes it readable by its owner only (mode 0700); false when it cannot be
 // created. Each outcome is traced to standard output.
 bool PrepareDataFolder(const std::string& folder);
 
 // Everything before the first frame. Returns false (after telling the player)
-// when the game cannot run, e.g. no display.
+// when the game cannot run: no display, or another game running with the
+// same data folder.
 bool StartUp(const StartupOptions& options);
 void ShutDown();
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "highscores/score_limits.h"
+
 namespace {
 
 // The columns of the rankings. The date and time are numbers such as
@@ -225,12 +227,28 @@ T_UpdateOnlineHighscore::~T_UpdateOnlineHighscore() {
 }
 
 void T_UpdateOnlineHighscore::Close() {
+  std::lock_guard lock(db_mutex_);
   if (db_) mysql_close(db_);
   db_ = nullptr;
 }
 
+void T_UpdateOnlineHighscore::Cancel() {
+  std::lock_guard lock(db_mutex_);
+  if (db_) mariadb_cancel(db_);
+}
+
+std::string T_UpdateOnlineHighscore::WithoutPassword(std::string text) const {
+  const std::string& password = settings_.password;
+  if (password.empty()) return text;
+  for (std::size_t at = text.find(password); at != std::string::npos;
+       at = text.find(password, at + 3)) {
+    text.replace(at, password.size(), "***");
+  }
+  return text;
+}
+
 bool T_UpdateOnlineHighscore::Fail(const std::string& what) {
-  error_ = what;
+  error_ = WithoutPassword(what);
   Close();
   return false;
 }
@@ -251,10 +269,11 @@ bool T_UpdateOnlineHighscore::Connect() {
   if (!mysql_real_connect(db, settings_.host.c_str(), settings_.user.c_str(),
                           settings_.password.c_str(), settings_.schema.c_str(), settings_.port,
                           socket, CLIENT_MULTI_RESULTS)) {
-    error_ = std::string("cannot connect: ") + mysql_error(db);
+    error_ = WithoutPassword(std::string("cannot connect: ") + mysql_error(db));
     mysql_close(db);
     return false;
   }
+  std::lock_guard lock(db_mutex_);
   db_ = db;
   connect_failed_ = false;
   return true;
@@ -287,6 +306,10 @@ std::string T_UpdateOnlineHighscore::RequestOnlineId(const std::string& name) {
 
 bool T_UpdateOnlineHighscore::NewScore(const std::string& id, int score) {
   if (score == 0) return true;
+  if (!IsPossibleLevelTotal(score)) {
+    error_ = "submission: impossible score " + std::to_string(score);
+    return false;
+  }
   if (!Connect()) return false;
   Statement st(db_);
   std::string id_text = id;
@@ -308,6 +331,10 @@ bool T_UpdateOnlineHighscore::NewScoreInCategory(const std::string& id, int scor
                                                  const std::string& table,
                                                  const std::string& submission) {
   if (score == 0) return true;
+  if (!IsPossibleLevelTotal(score)) {
+    error_ = "submission: impossible score " + std::to_string(score);
+    return false;
+  }
   if (!Connect()) return false;
   Statement st(db_);
   std::string texts[3] = {id, table, submission};

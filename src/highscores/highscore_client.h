@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,7 +113,11 @@ class T_UpdateOnlineHighscore {
   bool Connect();
   bool IsOpen() const { return db_ != nullptr; }
   void Close();
-  // What went wrong last, for the debug log (never holds the password).
+  // From another thread: the call under way on the open connection fails at
+  // once (its reads and writes are cut off); nothing when none is open.
+  void Cancel();
+  // What went wrong last, for the debug log. Never holds the password, even
+  // where the server repeats a text that contains it.
   const std::string& LastError() const { return error_; }
   // Whether the last call failed because no connection could be opened.
   bool ConnectFailed() const { return connect_failed_; }
@@ -120,11 +125,15 @@ class T_UpdateOnlineHighscore {
   // A new online id for a player name (uniqueID); "" on failure.
   std::string RequestOnlineId(const std::string& name);
   // SUBMIT(id, score): the score in the first category's table. A score of
-  // 0 sends nothing and succeeds.
+  // 0 sends nothing and succeeds; one no level can produce
+  // (score_limits.h) is not sent and fails with "impossible score".
   bool NewScore(const std::string& id, int score);
   // SUBMIT_CATEGORY(id, score, table, submission): the score in a
   // category's table; a submission name the server has already recorded is
-  // not recorded again. A score of 0 sends nothing and succeeds.
+  // not recorded again. A score of 0 sends nothing and succeeds; one no
+  // level can produce is not sent and fails with "impossible score". The
+  // server also refuses an id that submits too often ("too many
+  // submissions").
   bool NewScoreInCategory(const std::string& id, int score, const std::string& table,
                           const std::string& submission);
 
@@ -146,8 +155,11 @@ class T_UpdateOnlineHighscore {
   // Fails the call: keeps the error and closes the connection when the
   // server is gone or the statement could not run.
   bool Fail(const std::string& what);
+  // The text with every copy of the password replaced by "***".
+  std::string WithoutPassword(std::string text) const;
   long long ReadSecondsLeft();
   HighscoreSettings settings_;
+  std::mutex db_mutex_;  // guards db_ against Cancel from another thread
   MYSQL* db_ = nullptr;
   bool previous_ = false;
   bool connect_failed_ = false;

@@ -1,5 +1,6 @@
 #include "highscores/highscore_game.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/debug_log.h"
@@ -16,6 +17,10 @@ std::unique_ptr<T_HighscoreService> service;
 
 std::string PendingFile() {
   return DataFolder + "highscores-pending.txt";
+}
+
+std::string ArchiveFile() {
+  return DataFolder + "highscores-archive.txt";
 }
 
 // The category's key for the current profile's score, as the end of the
@@ -53,7 +58,7 @@ T_HighscoreService& Highscores() {
                          (settings.socket.empty() ? "" : " (socket)") + ", schema " +
                          settings.schema + ", user " + settings.user +
                          (settings.source.empty() ? "" : ", from " + settings.source));
-    service = std::make_unique<T_HighscoreService>(settings, PendingFile());
+    service = std::make_unique<T_HighscoreService>(settings, PendingFile(), ArchiveFile());
   }
   return *service;
 }
@@ -87,10 +92,9 @@ void SubmitLevelTotal(int total) {
 }
 
 void ResumePendingHighscores() {
-  if (!service && platform::FileExists(PendingFile()) &&
-      !LoadPendingScores(PendingFile()).empty()) {
-    Highscores();
-  }
+  // The worker reads the file itself, however long it is.
+  std::error_code ec;
+  if (!service && std::filesystem::file_size(PendingFile(), ec) > 0 && !ec) Highscores();
 }
 
 void InstallHighscores() {

@@ -7,12 +7,13 @@
 #include "highscores/highscore_service.h"
 
 // The game's worker, started on first use; its pending scores live in the
-// data folder's "highscores-pending.txt".
+// data folder's "highscores-pending.txt", those beyond its bound in
+// "highscores-archive.txt".
 T_HighscoreService& Highscores();
 // Whether the worker has been started.
 bool HighscoresStarted();
 // Stops the worker and forgets it (the game's end, and test resets), after
-// storing the ids it obtained.
+// storing the ids it obtained; within a second, whatever the server does.
 void StopHighscores();
 // Stops the worker without storing anything (test resets).
 void ForgetHighscores();

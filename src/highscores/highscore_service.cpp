@@ -1,8 +1,15 @@
 #include "highscores/highscore_service.h"
 
 #include <algorithm>
-#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <span>
 #include <utility>
+
+#include "highscores/score_limits.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -11,47 +18,107 @@ constexpr auto kRetryPause = std::chrono::seconds(60);
 
 }  // namespace
 
-T_HighscoreService::T_HighscoreService(HighscoreSettings settings, std::string pending_file)
-    : settings_(std::move(settings)), pending_file_(std::move(pending_file)) {
-  pending_ = LoadPendingScores(pending_file_);
-  pending_dirty_ = !pending_.empty();
-  worker_ = std::thread([this] { Run(); });
+// Everything the worker thread and the game share. The worker holds it too,
+// so that a worker abandoned by Stop() finishes with it safely.
+struct T_HighscoreService::Core {
+  Core(HighscoreSettings s, std::string pending, std::string archive)
+      : settings(std::move(s)), pending_file(std::move(pending)), archive_file(std::move(archive)) {}
+
+  void Run();
+  void LoadFile();
+  bool HasWork() const {  // under mutex
+    return !loaded || ranking_job.has_value() || pending_dirty;
+  }
+  void SendPending(T_UpdateOnlineHighscore& client, bool& server_down);
+  void ReadRanking(T_UpdateOnlineHighscore& client, bool server_down);
+  void Log(const std::string& line) {  // under mutex; bounded, in case nobody reads it
+    if (log.size() < 200) log.push_back(line);
+  }
+  // Writes the pending file (archiving what is beyond the bound first);
+  // called without `mutex`.
+  void Save();
+
+  const HighscoreSettings settings;
+  const std::string pending_file;
+  const std::string archive_file;
+
+  mutable std::mutex mutex;
+  std::condition_variable wake, idle, done;
+  bool stop = false;
+  bool busy = false;
+  bool finished = false;       // the worker has ended
+  bool loaded = false;         // the pending file has been read
+  bool file_blocked = false;   // it could not be set aside: never written
+  bool pending_dirty = false;  // new scores since the worker last looked
+  std::vector<PendingScore> pending;
+  struct RankingJob {
+    std::uint64_t ticket;
+    std::string category, period;
+    bool previous;
+  };
+  std::optional<RankingJob> ranking_job;
+  std::optional<RankingResult> ranking_result;
+  std::uint64_t next_ticket = 1;
+  std::vector<OnlineIdResult> ids;
+  std::map<std::pair<std::string, std::string>, std::string> known_ids;  // (profile, name)
+  std::vector<std::string> log;
+  T_UpdateOnlineHighscore* live_client = nullptr;  // the worker's, while it runs
+
+  // Held while the file is written: one writer at a time, and never `mutex`.
+  std::mutex file_mutex;
+};
+
+T_HighscoreService::T_HighscoreService(HighscoreSettings settings, std::string pending_file,
+                                       std::string archive_file) {
+  if (archive_file.empty()) archive_file = pending_file + ".archive";
+  core_ = std::make_shared<Core>(std::move(settings), std::move(pending_file),
+                                 std::move(archive_file));
+  worker_ = std::thread([core = core_] { core->Run(); });
 }
 
 T_HighscoreService::~T_HighscoreService() {
   Stop();
 }
 
-void T_HighscoreService::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+void T_HighscoreService::Stop(std::chrono::milliseconds patience) {
+  std::unique_lock lock(core_->mutex);
+  core_->stop = true;
+  if (!worker_.joinable()) return;  // stopped before
+  // The call under way ends at once when it is reading or writing.
+  if (core_->live_client) core_->live_client->Cancel();
+  core_->wake.notify_all();
+  core_->idle.notify_all();
+  const bool ended = core_->done.wait_for(lock, patience, [this] { return core_->finished; });
+  if (!ended) core_->Log("Highscores: the server did not answer; its call was abandoned");
+  lock.unlock();
+  if (ended) {
+    worker_.join();
+  } else {
+    worker_.detach();  // it keeps the core alive until it ends
   }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
 }
 
 std::uint64_t T_HighscoreService::RequestRanking(const std::string& category,
                                                  const std::string& period, bool previous) {
   std::uint64_t ticket = 0;
   {
-    std::lock_guard lock(mutex_);
-    ticket = next_ticket_++;
-    ranking_job_ = RankingJob{ticket, category, period, previous};
+    std::lock_guard lock(core_->mutex);
+    ticket = core_->next_ticket++;
+    core_->ranking_job = Core::RankingJob{ticket, category, period, previous};
     // Scores still waiting go first, so a ranking shows them once they are in.
-    pending_dirty_ = pending_dirty_ || !pending_.empty();
+    core_->pending_dirty = core_->pending_dirty || !core_->pending.empty();
   }
-  wake_.notify_all();
+  core_->wake.notify_all();
   return ticket;
 }
 
 std::optional<RankingResult> T_HighscoreService::TakeRanking() {
-  std::lock_guard lock(mutex_);
-  if (!ranking_result_) return std::nullopt;
-  std::optional<RankingResult> r = std::move(ranking_result_);
-  ranking_result_.reset();
+  std::lock_guard lock(core_->mutex);
+  if (!core_->ranking_result) return std::nullopt;
+  std::optional<RankingResult> r = std::move(core_->ranking_result);
+  core_->ranking_result.reset();
   // An answer to an older request than the latest one is of no use.
-  if (r->ticket + 1 != next_ticket_) return std::nullopt;
+  if (r->ticket + 1 != core_->next_ticket) return std::nullopt;
   return r;
 }
 
@@ -59,152 +126,233 @@ bool T_HighscoreService::SubmitScore(const std::string& profile, const std::stri
                                      const std::string& online_id, const std::string& category,
                                      int score) {
   if (score == 0) return true;
-  bool saved = false;
+  if (!IsPossibleLevelTotal(score)) {
+    std::lock_guard lock(core_->mutex);
+    core_->Log("Highscores: a total of " + std::to_string(score) +
+               " is not one a level can give; it is not sent");
+    return false;
+  }
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(core_->mutex);
     PendingScore p;
     p.submission = NewSubmissionName();
     p.profile = profile;
     p.name = name;
     p.online_id = UsableOnlineId(online_id);
     if (p.online_id.empty()) {
-      const auto known = known_ids_.find({profile, name});
-      if (known != known_ids_.end()) p.online_id = known->second;
+      const auto known = core_->known_ids.find({profile, name});
+      if (known != core_->known_ids.end()) p.online_id = known->second;
     }
     p.table = HighscoreTableOf(category);
     p.score = score;
-    pending_.push_back(std::move(p));
-    pending_dirty_ = true;
-    std::string error;
-    saved = SavePendingScores(pending_file_, pending_, &error);
-    if (!saved) Log("Highscores: cannot keep the score in " + pending_file_ + ": " + error);
+    core_->pending.push_back(std::move(p));
+    core_->pending_dirty = true;
   }
-  wake_.notify_all();
-  return saved;
+  core_->wake.notify_all();
+  // Until the worker has read the file, the score waits in memory: the
+  // worker writes it with the file's own scores.
+  core_->Save();
+  std::lock_guard lock(core_->mutex);
+  return !core_->file_blocked;
 }
 
 std::vector<OnlineIdResult> T_HighscoreService::TakeOnlineIds() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(ids_, {});
+  std::lock_guard lock(core_->mutex);
+  return std::exchange(core_->ids, {});
 }
 
 std::vector<std::string> T_HighscoreService::TakeLog() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(log_, {});
+  std::lock_guard lock(core_->mutex);
+  return std::exchange(core_->log, {});
 }
 
 std::size_t T_HighscoreService::PendingCount() const {
-  std::lock_guard lock(mutex_);
-  return pending_.size();
+  std::lock_guard lock(core_->mutex);
+  return core_->pending.size();
 }
 
 void T_HighscoreService::WaitIdle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return stop_ || (!busy_ && !HasWork()); });
+  std::unique_lock lock(core_->mutex);
+  core_->idle.wait(lock, [this] { return core_->stop || (!core_->busy && !core_->HasWork()); });
 }
 
-bool T_HighscoreService::HasWork() const {
-  return ranking_job_.has_value() || pending_dirty_;
-}
+// ---- the worker --------------------------------------------------------------
 
-void T_HighscoreService::Log(const std::string& line) {
-  // Bounded, in case nobody reads it.
-  if (log_.size() < 200) log_.push_back(line);
-}
-
-void T_HighscoreService::SaveLocked() {
+void T_HighscoreService::Core::Save() {
+  std::lock_guard files(file_mutex);
+  std::vector<PendingScore> overflow;
+  {
+    std::lock_guard lock(mutex);
+    if (!loaded || file_blocked) return;
+    if (pending.size() > kMaxPendingScores) {
+      overflow.assign(pending.begin(),
+                      pending.begin() + static_cast<std::ptrdiff_t>(pending.size() -
+                                                                    kMaxPendingScores));
+    }
+  }
   std::string error;
-  if (!SavePendingScores(pending_file_, pending_, &error)) {
-    Log("Highscores: cannot write " + pending_file_ + ": " + error);
+  if (!overflow.empty()) {
+    const bool archived = ArchivePendingScores(archive_file, overflow, &error);
+    std::lock_guard lock(mutex);
+    if (archived) {
+      std::set<std::string> gone;
+      for (const PendingScore& p : overflow) gone.insert(p.submission);
+      std::erase_if(pending, [&](const PendingScore& p) { return gone.count(p.submission) > 0; });
+      Log("Highscores: " + std::to_string(overflow.size()) +
+          " oldest waiting score(s) kept in " + archive_file);
+    } else {
+      // They stay waiting rather than be lost.
+      Log("Highscores: cannot keep scores in " + archive_file + ": " + error);
+    }
+  }
+  std::string text;
+  {
+    std::lock_guard lock(mutex);
+    text = SerializePendingScores(pending);
+  }
+  if (!platform::WriteFileSafely(
+          pending_file,
+          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                        text.size()),
+          &error)) {
+    std::lock_guard lock(mutex);
+    Log("Highscores: cannot write " + pending_file + ": " + error);
   }
 }
 
-void T_HighscoreService::Run() {
+void T_HighscoreService::Core::LoadFile() {
+  PendingFileRead read = ReadPendingScores(pending_file);
+  std::string aside, error;
+  if (!read.Whole()) aside = SetPendingFileAside(pending_file, &error);
+  {
+    std::lock_guard lock(mutex);
+    if (!read.Whole()) {
+      const std::string what =
+          read.unreadable ? std::string("could not be read")
+                          : std::to_string(read.bad_lines) + " line(s) of it are not scores";
+      if (!aside.empty()) {
+        Log("Highscores: " + pending_file + " " + what + "; it is kept as " + aside + " and its " +
+            std::to_string(read.scores.size()) + " readable score(s) wait to be sent");
+      } else {
+        file_blocked = true;
+        Log("Highscores: " + pending_file + " " + what + " and cannot be set aside (" + error +
+            "); it is left as it is, and new scores wait only while the game runs");
+      }
+    }
+    // The file's scores are older than any submitted meanwhile.
+    read.scores.insert(read.scores.end(), std::make_move_iterator(pending.begin()),
+                       std::make_move_iterator(pending.end()));
+    pending = std::move(read.scores);
+    pending_dirty = !pending.empty();
+    loaded = true;
+  }
+  Save();
+}
+
+void T_HighscoreService::Core::Run() {
   // The connection lives on this thread only.
-  T_UpdateOnlineHighscore client(settings_);
-  std::unique_lock lock(mutex_);
-  while (!stop_) {
+  T_UpdateOnlineHighscore worker_client(settings);
+  LoadFile();
+  std::unique_lock lock(mutex);
+  live_client = &worker_client;
+  while (!stop) {
     if (!HasWork()) {
-      busy_ = false;
-      idle_.notify_all();
-      if (pending_.empty()) {
-        wake_.wait(lock, [this] { return stop_ || HasWork(); });
-      } else if (!wake_.wait_for(lock, kRetryPause, [this] { return stop_ || HasWork(); })) {
-        pending_dirty_ = true;  // time to try the waiting scores again
+      busy = false;
+      idle.notify_all();
+      if (pending.empty()) {
+        wake.wait(lock, [this] { return stop || HasWork(); });
+      } else if (!wake.wait_for(lock, kRetryPause, [this] { return stop || HasWork(); })) {
+        pending_dirty = true;  // time to try the waiting scores again
       }
       continue;
     }
-    busy_ = true;
+    busy = true;
     lock.unlock();
     bool server_down = false;
-    SendPending(client, server_down);
-    ReadRanking(client, server_down);
+    SendPending(worker_client, server_down);
+    ReadRanking(worker_client, server_down);
     lock.lock();
   }
-  busy_ = false;
-  idle_.notify_all();
+  live_client = nullptr;
+  busy = false;
+  finished = true;
+  idle.notify_all();
+  done.notify_all();
 }
 
-void T_HighscoreService::SendPending(T_UpdateOnlineHighscore& client, bool& server_down) {
+void T_HighscoreService::Core::SendPending(T_UpdateOnlineHighscore& client,
+                                           bool& server_down) {
   std::vector<PendingScore> scores;
   {
-    std::lock_guard lock(mutex_);
-    if (!pending_dirty_) return;
-    pending_dirty_ = false;
-    scores = pending_;
+    std::lock_guard lock(mutex);
+    if (!pending_dirty) return;
+    pending_dirty = false;
+    scores = pending;
   }
   for (PendingScore& p : scores) {
     {
-      std::lock_guard lock(mutex_);
-      if (stop_) return;
+      std::lock_guard lock(mutex);
+      if (stop) return;
       // An id may have arrived for this profile since the copy was taken.
-      const auto known = known_ids_.find({p.profile, p.name});
-      if (p.online_id.empty() && known != known_ids_.end()) p.online_id = known->second;
+      const auto known = known_ids.find({p.profile, p.name});
+      if (p.online_id.empty() && known != known_ids.end()) p.online_id = known->second;
     }
     if (p.online_id.empty()) {
       const std::string id = UsableOnlineId(client.RequestOnlineId(p.name));
-      std::lock_guard lock(mutex_);
-      if (id.empty()) {
-        server_down = client.ConnectFailed();
-        Log("Highscores: no online id for a player: " + client.LastError());
-        return;
+      {
+        std::lock_guard lock(mutex);
+        if (id.empty()) {
+          server_down = client.ConnectFailed();
+          Log("Highscores: no online id for a player: " + client.LastError());
+          return;
+        }
+        p.online_id = id;
+        known_ids[{p.profile, p.name}] = id;
+        ids.push_back({p.profile, p.name, id});
+        for (PendingScore& q : pending) {
+          if (q.online_id.empty() && q.profile == p.profile && q.name == p.name) q.online_id = id;
+        }
       }
-      p.online_id = id;
-      known_ids_[{p.profile, p.name}] = id;
-      ids_.push_back({p.profile, p.name, id});
-      for (PendingScore& q : pending_) {
-        if (q.online_id.empty() && q.profile == p.profile && q.name == p.name) q.online_id = id;
-      }
-      SaveLocked();
+      Save();
     }
     const bool sent = client.NewScoreInCategory(p.online_id, p.score, p.table, p.submission);
-    std::lock_guard lock(mutex_);
-    if (!sent) {
-      Log("Highscores: a score could not be sent: " + client.LastError());
-      if (client.LastError().find("unknown online id") != std::string::npos) {
-        // This server does not know the id (another server, or its data was
-        // reset): the profile's scores get a new id at the next try.
-        known_ids_.erase({p.profile, p.name});
-        ids_.push_back({p.profile, p.name, ""});
-        for (PendingScore& q : pending_) {
-          if (q.online_id == p.online_id) q.online_id.clear();
+    const std::string error = client.LastError();
+    {
+      std::lock_guard lock(mutex);
+      if (!sent) {
+        Log("Highscores: a score could not be sent: " + error);
+        if (error.find("unknown online id") != std::string::npos) {
+          // This server does not know the id (another server, or its data
+          // was reset): the profile's scores get a new id at the next try.
+          known_ids.erase({p.profile, p.name});
+          ids.push_back({p.profile, p.name, ""});
+          for (PendingScore& q : pending) {
+            if (q.online_id == p.online_id) q.online_id.clear();
+          }
+        } else if (error.find("impossible score") != std::string::npos) {
+          // The server will never take it: it leaves the file.
+          std::erase_if(pending,
+                        [&](const PendingScore& q) { return q.submission == p.submission; });
+        } else {
+          // The server is gone, or this id submits too often: the rest wait
+          // for the next try.
+          server_down = client.ConnectFailed();
+          return;
         }
-        SaveLocked();
-        continue;
+      } else {
+        std::erase_if(pending, [&](const PendingScore& q) { return q.submission == p.submission; });
       }
-      server_down = client.ConnectFailed();
-      return;
     }
-    std::erase_if(pending_, [&](const PendingScore& q) { return q.submission == p.submission; });
-    SaveLocked();
+    Save();
   }
 }
 
-void T_HighscoreService::ReadRanking(T_UpdateOnlineHighscore& client, bool server_down) {
+void T_HighscoreService::Core::ReadRanking(T_UpdateOnlineHighscore& client, bool server_down) {
   std::optional<RankingJob> job;
   {
-    std::lock_guard lock(mutex_);
-    job = std::exchange(ranking_job_, std::nullopt);
+    std::lock_guard lock(mutex);
+    if (stop) return;
+    job = std::exchange(ranking_job, std::nullopt);
   }
   if (!job) return;
   RankingResult r;
@@ -223,7 +371,7 @@ void T_HighscoreService::ReadRanking(T_UpdateOnlineHighscore& client, bool serve
       r.error = client.LastError();
     }
   }
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex);
   if (!r.ok) Log("Highscores: the ranking could not be read: " + r.error);
-  ranking_result_ = std::move(r);
+  ranking_result = std::move(r);
 }

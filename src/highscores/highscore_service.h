@@ -9,17 +9,19 @@
 //      oldest first: a score of a profile without an online id first gets
 //      one (uniqueID), then it is submitted to its category's table; a sent
 //      score leaves the file, one that fails stays (with the rest) for the
-//      next time;
+//      next time, and one the server refuses as impossible leaves it with a
+//      log line; when the server says the id submits too often, the rest
+//      wait for the next time;
 //   2. the latest ranking asked for (an older request not yet read is
 //      dropped).
-// It wakes for new work, and every minute while scores wait.
+// It wakes for new work, and every minute while scores wait. The pending
+// file is written without holding the lock that the game's calls take, so a
+// slow disk never slows the game's frames.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,12 +49,21 @@ struct OnlineIdResult {
 
 class T_HighscoreService {
  public:
-  // Starts the worker; scores left in the pending file are sent first.
-  T_HighscoreService(HighscoreSettings settings, std::string pending_file);
-  // Stops the worker (waiting for the call under way, at most a timeout).
+  // Starts the worker. It first reads the pending file (scores left from an
+  // earlier run, sent first); a file it cannot read whole is set aside and
+  // named in the log, and never written over. Scores beyond
+  // kMaxPendingScores, oldest first, go on to archive_file (by default the
+  // pending file's name + ".archive").
+  T_HighscoreService(HighscoreSettings settings, std::string pending_file,
+                     std::string archive_file = "");
+  // Stops the worker as Stop() does.
   ~T_HighscoreService();
-  // The same, keeping the results for Take...; later work is not done.
-  void Stop();
+  // Stops the worker, keeping the results for Take...; later work is not
+  // done. The call under way is cut off; one that does not end within
+  // `patience` (a server that never answers its connection) is abandoned:
+  // the worker finishes it on its own later and touches nothing then but
+  // the pending file. A score whose sending was cut off stays waiting.
+  void Stop(std::chrono::milliseconds patience = std::chrono::milliseconds(700));
   T_HighscoreService(const T_HighscoreService&) = delete;
   T_HighscoreService& operator=(const T_HighscoreService&) = delete;
 
@@ -64,8 +75,10 @@ class T_HighscoreService {
   std::optional<RankingResult> TakeRanking();
 
   // A level's score for the table of a category key: written to the pending
-  // file at once, then sent by the worker. A score of 0 is not sent. False
-  // when the pending file could not be written (the score is still sent).
+  // file at once, then sent by the worker. A score of 0 is not sent. False,
+  // with a log line, for a score no level can produce (refused, not kept),
+  // and when the pending file could not be written (the score is still
+  // sent).
   bool SubmitScore(const std::string& profile, const std::string& name,
                    const std::string& online_id, const std::string& category, int score);
   // Ids the server gave since the last call.
@@ -78,34 +91,9 @@ class T_HighscoreService {
   // Blocks until the worker has no work left (tests and benchmarks).
   void WaitIdle();
 
+  struct Core;  // what the worker shares with the game (highscore_service.cpp)
+
  private:
-  void Run();
-  bool HasWork() const;  // under mutex_
-  void SendPending(T_UpdateOnlineHighscore& client, bool& server_down);
-  void ReadRanking(T_UpdateOnlineHighscore& client, bool server_down);
-  void Log(const std::string& line);  // under mutex_
-  void SaveLocked();                  // under mutex_
-
-  const HighscoreSettings settings_;
-  const std::string pending_file_;
-
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  bool stop_ = false;
-  bool busy_ = false;
-  bool pending_dirty_ = false;  // new scores since the worker last looked
-  std::vector<PendingScore> pending_;
-  struct RankingJob {
-    std::uint64_t ticket;
-    std::string category, period;
-    bool previous;
-  };
-  std::optional<RankingJob> ranking_job_;
-  std::optional<RankingResult> ranking_result_;
-  std::uint64_t next_ticket_ = 1;
-  std::vector<OnlineIdResult> ids_;
-  std::map<std::pair<std::string, std::string>, std::string> known_ids_;  // (profile, name)
-  std::vector<std::string> log_;
+  std::shared_ptr<Core> core_;
   std::thread worker_;
 };

@@ -97,6 +97,42 @@ std::string ShownRankingCaption(const std::string& category, const std::string& 
   return caption;
 }
 
+void FitNamesToTheTable(T_Lista_ScrollBar& list, float width) {
+  constexpr std::size_t kNameColumn = 1;
+  // The room the other columns leave, each as wide as its widest cell; a few
+  // pixels spare for the rounding of the layout.
+  std::vector<float> widths;
+  for (const FilaPtr& row : list.Lista_Filas) {
+    for (std::size_t c = 0; c < row->Lista_Slots.size(); ++c) {
+      if (widths.size() <= c) widths.resize(c + 1, 0.0f);
+      widths[c] = std::max(widths[c], row->Lista_Slots[c]->MyWidth);
+    }
+  }
+  float room = width - 4;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    if (c != kNameColumn) room -= widths[c];
+  }
+  const float margins = 2 * list.Default_Margenes_Slot;
+  for (const FilaPtr& row : list.Lista_Filas) {
+    if (row->Lista_Slots.size() <= kNameColumn) continue;
+    T_Ventana_ScrBr_Fila_Slot& cell = *row->Lista_Slots[kNameColumn];
+    T_TextBox* box = cell.ContentText();
+    if (!box || cell.MyWidth <= room) continue;
+    // Letters come off the end until the name and "..." fit.
+    std::u32string letters = TBMFont::Decode(box->MyTexto);
+    if (letters.size() >= 3 && letters.substr(letters.size() - 3) == U"...") {
+      letters.resize(letters.size() - 3);
+    }
+    std::string shown;
+    do {
+      if (!letters.empty()) letters.pop_back();
+      shown = TBMFont::Encode(letters) + "...";
+    } while (!letters.empty() && box->DrawnWidth(shown) + margins > room);
+    box->MyTexto = shown;
+    cell.MyWidth = box->DrawnWidth(shown) + margins;
+  }
+}
+
 // ---- buttons -----------------------------------------------------------------
 
 // A button of the highscores window: a picture, a caption, and an action on
@@ -302,13 +338,19 @@ void T_Ventana_OnlineHighscores::NewListaHighscores() {
     row.Lista_Celdas.resize(4);
     row.Instert_Int_Ranking(++place);
     myHighScoresLista->Instert_Text(std::to_string(place), 1);
-    myHighScoresLista->Instert_Text(ShownRankingName(row.Name()), 0);
+    const SlotPtr name = myHighScoresLista->Instert_Text(ShownRankingName(row.Name()), 0);
+    // A name is the player's text, never markup.
+    if (T_TextBox* box = name ? name->ContentText() : nullptr) {
+      box->PlainText = 1;
+      name->MyWidth = box->DrawnWidth(box->MyTexto) + 2 * myHighScoresLista->Default_Margenes_Slot;
+    }
     myHighScoresLista->Instert_Text(std::to_string(row.Score()), 0);
     myHighScoresLista->Instert_Text(
         week ? ShownRankingWeek(row.DateCell()) : ShownRankingDate(row.DateCell()), 0);
     myHighScoresLista->Instert_Text(
         week ? ShownRankingWeek(row.TimeCell()) : ShownRankingTime(row.TimeCell()), 0);
   }
+  FitNamesToTheTable(*myHighScoresLista, AnchoLista);
   myHighScoresLista->Start_Grid(AnchoLista, AltoLista, 0);
   PermitControls();
 

@@ -36,6 +36,10 @@ std::string ShownCountdown(long long seconds);
 // A name from the server as the table shows it: control characters as "?",
 // cut with "..." after 32 characters (the server keeps 64).
 std::string ShownRankingName(const std::string& name);
+// Shortens the names of a ranking table (its second column) that would push
+// the other columns out of `width`: letters come off the end, "..." marks
+// the cut.
+void FitNamesToTheTable(T_Lista_ScrollBar& list, float width);
 // What the table shows, in words: "Novice - Day", with " (Previous)" for
 // the period before.
 std::string ShownRankingCaption(const std::string& category, const std::string& period,

@@ -1,10 +1,20 @@
 #include "highscores/pending_scores.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "highscores/highscore_client.h"
+#include "highscores/score_limits.h"
 #include "platform/files.h"
 
 namespace {
@@ -87,35 +97,74 @@ std::string SerializePendingScores(const std::vector<PendingScore>& scores) {
   return out;
 }
 
-std::vector<PendingScore> ParsePendingScores(const std::string& text) {
+namespace {
+
+// One line as a score; false when it is not one.
+bool ParseLine(const std::string& line, PendingScore& p) {
+  const auto f = Split(line, '\t');
+  if (f.size() != 6) return false;
+  p.submission = f[0];
+  p.profile = f[1];
+  p.online_id = f[2];
+  p.table = f[3];
+  if (p.submission.size() != 32 || !IsHex(p.submission)) return false;
+  if (p.profile.empty() || p.profile.size() > 10 ||
+      p.profile.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  if (!p.online_id.empty() && UsableOnlineId(p.online_id) != p.online_id) return false;
+  if (!IsHighscoreTable(p.table)) return false;
+  if (!ParseScore(f[4], p.score) || !IsPossibleLevelTotal(p.score)) return false;
+  return f[5].size() <= 512 && Unhex(f[5], p.name);
+}
+
+// Lines longer than this are not scores (a score line is under 700 bytes).
+constexpr std::size_t kMaxLine = 4096;
+
+}  // namespace
+
+std::vector<PendingScore> ParsePendingScores(const std::string& text, std::size_t* bad) {
   std::vector<PendingScore> scores;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    const auto f = Split(line, '\t');
-    if (f.size() != 6) continue;
+    if (line.empty()) continue;
     PendingScore p;
-    p.submission = f[0];
-    p.profile = f[1];
-    p.online_id = f[2];
-    p.table = f[3];
-    if (p.submission.size() != 32 || !IsHex(p.submission)) continue;
-    if (p.profile.empty() || p.profile.size() > 10 ||
-        p.profile.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
+    if (line.size() <= kMaxLine && ParseLine(line, p)) {
+      scores.push_back(std::move(p));
+    } else if (bad) {
+      ++*bad;
     }
-    if (!p.online_id.empty() && UsableOnlineId(p.online_id) != p.online_id) continue;
-    if (!IsHighscoreTable(p.table)) continue;
-    if (!ParseScore(f[4], p.score) || f[5].size() > 512 || !Unhex(f[5], p.name)) continue;
-    scores.push_back(std::move(p));
   }
   return scores;
 }
 
+PendingFileRead ReadPendingScores(const std::string& path) {
+  PendingFileRead r;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    r.unreadable = platform::FileExists(path) || platform::IsDirectory(path);
+    return r;
+  }
+  // Line by line, so that a long file is read whole without holding it twice.
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    PendingScore p;
+    if (line.size() <= kMaxLine && ParseLine(line, p)) {
+      r.scores.push_back(std::move(p));
+    } else {
+      ++r.bad_lines;
+    }
+  }
+  if (in.bad()) r.unreadable = true;
+  return r;
+}
+
 std::vector<PendingScore> LoadPendingScores(const std::string& path) {
-  const auto bytes = platform::ReadFile(path, 16u << 20);
-  if (!bytes) return {};
-  return ParsePendingScores(std::string(bytes->begin(), bytes->end()));
+  PendingFileRead r = ReadPendingScores(path);
+  if (r.unreadable) return {};
+  return std::move(r.scores);
 }
 
 bool SavePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
@@ -126,4 +175,47 @@ bool SavePendingScores(const std::string& path, const std::vector<PendingScore>&
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
                                     text.size()),
       error);
+}
+
+std::string SetPendingFileAside(const std::string& path, std::string* error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".unread-" + stamp;
+  for (int n = 1; n < 100; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (platform::FileExists(aside) || platform::IsDirectory(aside)) continue;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    if (error) *error = std::strerror(errno);
+    return "";
+  }
+  if (error) *error = "no free name beside it";
+  return "";
+}
+
+bool ArchivePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
+                          std::string* error) {
+  const std::string text = SerializePendingScores(scores);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = std::string("cannot open it: ") + std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (!ok && error) *error = std::string("cannot write it: ") + std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    if (error) *error = std::string("cannot close it: ") + std::strerror(errno);
+    ok = false;
+  }
+  return ok;
 }

@@ -6,13 +6,23 @@
 //
 // The file has one score a line, fields separated by tabs: submission name
 // (32 hexadecimal digits), profile number, online id (may be empty), table,
-// score, and the player's name as hexadecimal bytes. Lines that do not read
-// as such are dropped. It is written safely (a temporary file, flushed and
-// renamed over the old one).
+// score, and the player's name as hexadecimal bytes. A line that does not
+// read as such, or whose score no level can produce (score_limits.h), is not
+// a score: the worker then sets the whole file aside, untouched, and keeps
+// the scores it could read. The file is written safely (a temporary file,
+// flushed and renamed over the old one), readable by its owner only.
+//
+// At most kMaxPendingScores wait; older ones go on to an archive file beside
+// it (same format, appended), kept and never sent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// How many scores may wait; with a server's rate of submissions
+// (score_limits.h) they are all sent within about twenty minutes.
+inline constexpr std::size_t kMaxPendingScores = 500;
 
 struct PendingScore {
   std::string submission;  // 32 hexadecimal digits
@@ -31,10 +41,29 @@ std::string NewSubmissionName();
 std::string UsableOnlineId(const std::string& stored);
 
 std::string SerializePendingScores(const std::vector<PendingScore>& scores);
-std::vector<PendingScore> ParsePendingScores(const std::string& text);
+// The scores of a text, in order; each line that is not a score (empty lines
+// aside) adds 1 to *bad when given.
+std::vector<PendingScore> ParsePendingScores(const std::string& text, std::size_t* bad = nullptr);
 
-// The file's contents; empty when it is missing or unreadable.
+// A pending file as read: its scores, and whether it was read whole.
+struct PendingFileRead {
+  std::vector<PendingScore> scores;  // oldest first
+  std::size_t bad_lines = 0;         // lines that are not scores
+  bool unreadable = false;           // it exists but could not be read
+  bool Whole() const { return !unreadable && bad_lines == 0; }
+};
+// Reads the file, however long (a missing file is whole and empty).
+PendingFileRead ReadPendingScores(const std::string& path);
+// The scores of the file; empty when it is missing or unreadable.
 std::vector<PendingScore> LoadPendingScores(const std::string& path);
 // Writes the file safely; false (the old file kept) when it cannot.
 bool SavePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
                        std::string* error = nullptr);
+// Renames a file that could not be read whole to a name of its own beside it
+// (path + ".unread-YYYYMMDD-HHMMSS", with "-2", "-3", ... when taken); the
+// new name, or "" with *error when it cannot be renamed.
+std::string SetPendingFileAside(const std::string& path, std::string* error = nullptr);
+// Appends scores to the archive file (made readable by its owner only) and
+// flushes it to disk; false when they could not all be written.
+bool ArchivePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
+                          std::string* error = nullptr);

@@ -142,7 +142,9 @@ bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return fail("cannot create a temporary file beside " + path, "");
   temp = name.data();
-  ::fchmod(fd, 0644);
+  // Profiles and the waiting scores hold the online id that submits as the
+  // player: the owner alone reads them.
+  ::fchmod(fd, 0600);
   if (!WriteAll(fd, bytes)) {
     ::close(fd);
     return fail("cannot write " + temp, temp);

@@ -1,5 +1,7 @@
 #include "text/textbox.h"
 
+#include <utility>
+
 namespace {
 
 enum class Style { Main, Persona };
@@ -35,6 +37,29 @@ TextBoxPtr MakeBox(const Kind& k, float x, float y) {
   return box;
 }
 
+// While it lives, a plain-text box's style treats "<" and ">" as ordinary
+// characters.
+class PlainStyle {
+ public:
+  explicit PlainStyle(T_TextBox& box)
+      : font_(box.PlainText != 0 ? box.MyEstilo.get() : nullptr) {
+    if (!font_) return;
+    callbacks_ = std::exchange(font_->CallBackChars, {});
+    skips_ = std::exchange(font_->SkipChars, {});
+  }
+  ~PlainStyle() {
+    if (!font_) return;
+    font_->CallBackChars = callbacks_;
+    font_->SkipChars = skips_;
+  }
+  PlainStyle(const PlainStyle&) = delete;
+  PlainStyle& operator=(const PlainStyle&) = delete;
+
+ private:
+  TBMFont* font_;
+  std::u32string callbacks_, skips_;
+};
+
 }  // namespace
 
 T_TextBox::T_TextBox() {
@@ -51,7 +76,16 @@ void T_TextBox::DrawMe() {
   gfx::SetColor(C_red, C_Green, C_Blue);
   MyEstilo->Align = MyAlignment;
   MyEstilo->HSpacing = MyHSpacing;
+  PlainStyle plain(*this);
   MyEstilo->DrawText(MyTexto, X - XcoordOffset, y - YcoordOffset);
+}
+
+float T_TextBox::DrawnWidth(const std::string& text) {
+  if (!MyEstilo) return 0;
+  platform::gfx::SetScale(Escala, Escala);
+  MyEstilo->HSpacing = MyHSpacing;
+  PlainStyle plain(*this);
+  return MyEstilo->TextWidth(text, -1);
 }
 
 void T_TextBox::Update_Me() {

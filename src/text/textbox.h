@@ -25,6 +25,9 @@ class T_TextBox : public T_Objeto {
   float YcoordOffset = 0;  // the text is drawn this far above y
   float XcoordOffset = 0;  // and this far left of X
   unsigned char Oneline = 1;
+  // 1: "<" and ">" are drawn and measured as the characters they are, never
+  // as highlight marks (text that comes from other players).
+  unsigned char PlainText = 0;
 
   // Draws the text when HasAppearance is set (Active is not consulted).
   void DrawMe() override;
@@ -37,6 +40,8 @@ class T_TextBox : public T_Objeto {
 
   // Moves the box left by half the width of its widest line.
   void UpdateTextWidth();
+  // The width of the widest line of `text` as this box draws it, at its scale.
+  float DrawnWidth(const std::string& text);
   // Vertical handle: half the height of the whole text (whole = 1) or of one
   // line (whole = 0), measured at the box's scale. Returns it.
   float CenterTextHandle_Y(unsigned char whole);

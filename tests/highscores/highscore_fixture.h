@@ -31,6 +31,7 @@ class HighscoreAdmin {
     for (const HighscoreCategory& c : kHighscoreCategories) {
       Admin(std::string("DELETE FROM ") + c.table);
     }
+    Admin("DELETE FROM submission_rate");
     Admin("DELETE FROM players");
     return true;
   }
