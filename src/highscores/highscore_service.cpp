@@ -5,11 +5,9 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <span>
 #include <utility>
 
 #include "highscores/score_limits.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -210,11 +208,7 @@ void T_HighscoreService::Core::Save() {
     std::lock_guard lock(mutex);
     text = SerializePendingScores(pending);
   }
-  if (!platform::WriteFileSafely(
-          pending_file,
-          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                        text.size()),
-          &error)) {
+  if (!WritePendingFile(pending_file, text, &error)) {
     std::lock_guard lock(mutex);
     Log("Highscores: cannot write " + pending_file + ": " + error);
   }

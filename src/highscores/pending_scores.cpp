@@ -34,11 +34,20 @@ bool IsHex(const std::string& s) {
   return s.find_first_not_of(kHex) == std::string::npos;
 }
 
+int Nibble(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 bool Unhex(const std::string& hex, std::string& out) {
-  if (hex.size() % 2 != 0 || !IsHex(hex)) return false;
+  if (hex.size() % 2 != 0) return false;
   out.clear();
+  out.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    out += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    const int high = Nibble(hex[i]), low = Nibble(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    out += static_cast<char>(high * 16 + low);
   }
   return true;
 }
@@ -54,11 +63,16 @@ bool IsAlnum(const std::string& s) {
 
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, sep)) fields.push_back(field);
-  if (!line.empty() && line.back() == sep) fields.emplace_back();
-  return fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find(sep, start);
+    if (end == std::string::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 bool ParseScore(const std::string& s, int& score) {
@@ -167,14 +181,29 @@ std::vector<PendingScore> LoadPendingScores(const std::string& path) {
   return std::move(r.scores);
 }
 
-bool SavePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
-                       std::string* error) {
-  const std::string text = SerializePendingScores(scores);
+namespace {
+PendingFileWriter& Writer() {
+  static PendingFileWriter writer;
+  return writer;
+}
+}  // namespace
+
+void SetPendingFileWriter(PendingFileWriter writer) {
+  Writer() = std::move(writer);
+}
+
+bool WritePendingFile(const std::string& path, const std::string& text, std::string* error) {
+  if (Writer()) return Writer()(path, text, error);
   return platform::WriteFileSafely(
       path,
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
                                     text.size()),
       error);
+}
+
+bool SavePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
+                       std::string* error) {
+  return WritePendingFile(path, SerializePendingScores(scores), error);
 }
 
 std::string SetPendingFileAside(const std::string& path, std::string* error) {

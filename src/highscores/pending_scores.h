@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ struct PendingFileRead {
 PendingFileRead ReadPendingScores(const std::string& path);
 // The scores of the file; empty when it is missing or unreadable.
 std::vector<PendingScore> LoadPendingScores(const std::string& path);
+// Writes a pending file's text safely; false (the old file kept) when it
+// cannot. Tests may put a writer of their own in its place (an empty one
+// puts the safe writer back).
+using PendingFileWriter =
+    std::function<bool(const std::string& path, const std::string& text, std::string* error)>;
+void SetPendingFileWriter(PendingFileWriter writer);
+bool WritePendingFile(const std::string& path, const std::string& text, std::string* error);
 // Writes the file safely; false (the old file kept) when it cannot.
 bool SavePendingScores(const std::string& path, const std::vector<PendingScore>& scores,
                        std::string* error = nullptr);

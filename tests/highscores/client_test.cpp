@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <tuple>
 
 #include "highscore_fixture.h"
+#include "highscores/score_limits.h"
 
 namespace {
 
@@ -327,12 +330,18 @@ TEST_F(HighscoreClient, FailuresAreReportedAndTheNextCallConnectsAgain) {
   wrong.password = "not-the-password";
   HighscoreSettings nowhere = game_;
   nowhere.socket = "/nonexistent/brolm.sock";
-  for (const HighscoreSettings& s : {wrong, nowhere}) {
+  // The password typed where the user name goes: the server repeats the
+  // user name in its refusal.
+  HighscoreSettings swapped = game_;
+  swapped.user = swapped.password = "not-the-password";
+  for (const HighscoreSettings& s : {wrong, nowhere, swapped}) {
     T_UpdateOnlineHighscore client(s);
     EXPECT_FALSE(client.GetRanking());
     EXPECT_TRUE(client.ConnectFailed());
     EXPECT_TRUE(client.RequestOnlineId("Ana").empty());
-    EXPECT_EQ(client.LastError().find("not-the-password"), std::string::npos);
+    EXPECT_NE(client.LastError().find("cannot connect"), std::string::npos) << client.LastError();
+    EXPECT_EQ(client.LastError().find("not-the-password"), std::string::npos)
+        << client.LastError();
   }
 
   // A table gone from the server: the ranking fails, the connection comes
@@ -366,10 +375,91 @@ TEST_F(HighscoreClient, AServerThatNeverAnswersFailsAfterTheTimeouts) {
   silent.port = ntohs(address.sin_port);
   silent.connect_timeout = silent.read_timeout = silent.write_timeout = 1;
   T_UpdateOnlineHighscore client(silent);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(client.GetRanking());
+  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(client.ConnectFailed());
   EXPECT_FALSE(client.IsOpen());
+  // A few timeouts of 1 s, not the minutes a system's own TCP timeouts take.
+  EXPECT_LT(took, std::chrono::seconds(8));
   close(listener);
+}
+
+// What a hostile client sends with the game's own account, straight to the
+// routines: scores no level can produce, and a flood.
+TEST_F(HighscoreClient, TheServerRefusesImpossibleScoresAndFloods) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId("Ana");
+  ASSERT_FALSE(id.empty()) << client.LastError();
+  MYSQL* db = mysql_init(nullptr);
+  ASSERT_NE(mysql_real_connect(db, game_.host.c_str(), game_.user.c_str(), game_.password.c_str(),
+                               game_.schema.c_str(), game_.port, game_.socket.c_str(),
+                               CLIENT_MULTI_RESULTS),
+            nullptr)
+      << mysql_error(db);
+  auto call = [&](const std::string& sql) {
+    const bool ok = mysql_query(db, sql.c_str()) == 0;
+    const std::string error = ok ? "" : mysql_error(db);
+    while (mysql_next_result(db) == 0) {
+    }
+    return error;
+  };
+  int calls = 0;
+  for (const long long score : {-1000000LL, static_cast<long long>(INT_MAX),
+                                static_cast<long long>(INT_MIN), 0LL, kMaxLevelTotal + 1LL}) {
+    const std::string s = std::to_string(score);
+    EXPECT_NE(call("CALL SUBMIT_CATEGORY('" + id + "', " + s + ", 'novicev', NULL)")
+                  .find("impossible score"),
+              std::string::npos)
+        << score;
+    EXPECT_NE(call("CALL SUBMIT('" + id + "', " + s + ")").find("impossible score"),
+              std::string::npos)
+        << score;
+    calls += 2;
+  }
+  EXPECT_EQ(Count("novicev"), 0);
+  for (const int score : {1, kMaxLevelTotal}) {
+    EXPECT_EQ(call("CALL SUBMIT('" + id + "', " + std::to_string(score) + ")"), "") << score;
+    ++calls;
+  }
+  EXPECT_EQ(Count("novicev"), 2);
+  // Refused calls count too: the id is at its limit after this many.
+  while (calls < kMaxSubmissionsPerMinute) {
+    EXPECT_EQ(call("CALL SUBMIT('" + id + "', 5)"), "");
+    ++calls;
+  }
+  EXPECT_NE(call("CALL SUBMIT('" + id + "', 5)").find("too many submissions"), std::string::npos);
+  EXPECT_FALSE(client.NewScore(id, 5));
+  EXPECT_NE(client.LastError().find("too many submissions"), std::string::npos);
+  const int recorded = Count("novicev");
+  // Another player is not held back; a minute later the first may go on.
+  const std::string other = client.RequestOnlineId("Bo");
+  EXPECT_TRUE(client.NewScore(other, 5)) << client.LastError();
+  Admin("UPDATE submission_rate SET window_start = now() - INTERVAL 61 SECOND");
+  EXPECT_TRUE(client.NewScore(id, 5)) << client.LastError();
+  EXPECT_EQ(Count("novicev"), recorded + 2);
+  mysql_close(db);
+}
+
+TEST_F(HighscoreClient, TheGameRefusesImpossibleScoresBeforeSending) {
+  HighscoreSettings nowhere = game_;
+  nowhere.socket = "/nonexistent/brolm.sock";
+  T_UpdateOnlineHighscore client(nowhere);
+  for (const int score : {-1000000, INT_MAX, INT_MIN, -1, kMaxLevelTotal + 1}) {
+    EXPECT_FALSE(client.NewScore("0123456789abcdef0123456789abcdef", score)) << score;
+    EXPECT_NE(client.LastError().find("impossible score"), std::string::npos) << score;
+    EXPECT_FALSE(client.NewScoreInCategory("0123456789abcdef0123456789abcdef", score, "amateurv",
+                                           std::string(32, 'a')));
+    EXPECT_NE(client.LastError().find("impossible score"), std::string::npos) << score;
+  }
+}
+
+// One number for each limit in the game and one in the server's schema.
+TEST_F(HighscoreClient, TheGameAndTheServerHoldTheSameLimits) {
+  EXPECT_EQ(AdminColumn("SELECT max_level_total()"),
+            std::vector<std::string>{std::to_string(kMaxLevelTotal)});
+  EXPECT_EQ(AdminColumn("SELECT max_submissions_per_minute()"),
+            std::vector<std::string>{std::to_string(kMaxSubmissionsPerMinute)});
 }
 
 TEST(HighscoreStatements, OnlyTheScoreTablesAndKnownPeriodsMakeAStatement) {

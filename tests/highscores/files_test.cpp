@@ -2,13 +2,19 @@
 // whatever a person or a broken disk put in them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/startup.h"
+#include "game/end_level.h"
+#include "game/level.h"
 #include "highscores/highscore_settings.h"
 #include "highscores/pending_scores.h"
+#include "highscores/score_limits.h"
 
 namespace {
 
@@ -64,7 +70,7 @@ TEST(PendingScoresFile, WhatIsWrittenIsReadBack) {
   std::vector<PendingScore> scores(2);
   scores[0] = {NewSubmissionName(), "3", "Señor\tTab\n", "", "novicev", 120};
   scores[1] = {NewSubmissionName(), "12", "Bo", "0123456789abcdef0123456789abcdef",
-               "professionalv",     -7};
+               "professionalv",     kMaxLevelTotal};
   const auto back = ParsePendingScores(SerializePendingScores(scores));
   ASSERT_EQ(back.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
@@ -93,9 +99,17 @@ TEST(PendingScoresFile, LinesThatDoNotReadAreDropped) {
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5x\t416e61",        // score
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416",            // odd name
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\textra",  // long
+      // Scores no level can produce, as a hand-edited file holds them.
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t0\t416e61",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t-1000000\t416e61",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t2147483647\t416e61",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t-2147483648\t416e61",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t25001\t416e61",
   };
   for (const std::string& line : bad) {
-    EXPECT_TRUE(ParsePendingScores(line + "\n").empty()) << line;
+    std::size_t bad_lines = 0;
+    EXPECT_TRUE(ParsePendingScores(line + "\n", &bad_lines).empty()) << line;
+    EXPECT_EQ(bad_lines, line.empty() ? 0u : 1u) << line;
     EXPECT_EQ(ParsePendingScores(line + "\n" + ok + "\n").size(), 1u) << line;
   }
   std::string binary(300, '\0');
@@ -112,6 +126,68 @@ TEST(PendingScoresFile, AnOnlineIdIsUsableOnlyWhenTheServerCouldHaveGivenIt) {
       {"ab c", ""}, {std::string(41, 'a'), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UsableOnlineId(c.stored), c.usable) << c.stored;
+}
+
+// A file far larger than any the game would write (more than 16 MiB) is
+// read to its last line.
+TEST(PendingScoresFile, ALongFileIsReadToTheEnd) {
+  char pattern[] = "/tmp/brolm-hs-long-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/pending.txt";
+  std::vector<PendingScore> scores(90000);
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    char submission[40];
+    std::snprintf(submission, sizeof submission, "%032zx", i);
+    scores[i] = {submission, "1", std::string(90, 'n'), "", "novicev",
+                 static_cast<int>(1 + i % kMaxLevelTotal)};
+  }
+  ASSERT_TRUE(SavePendingScores(path, scores));
+  ASSERT_GT(std::filesystem::file_size(path), 16u << 20);
+  const PendingFileRead read = ReadPendingScores(path);
+  EXPECT_TRUE(read.Whole());
+  ASSERT_EQ(read.scores.size(), scores.size());
+  EXPECT_EQ(read.scores.back().submission, scores.back().submission);
+  EXPECT_EQ(LoadPendingScores(path).size(), scores.size());
+  std::filesystem::remove_all(pattern);
+}
+
+TEST(PendingScoresFile, ItIsReadableByItsOwnerOnly) {
+  char pattern[] = "/tmp/brolm-hs-mode-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/pending.txt";
+  const std::string archive = std::string(pattern) + "/archive.txt";
+  const std::vector<PendingScore> scores = {{NewSubmissionName(), "1", "Ana", "", "novicev", 9}};
+  ASSERT_TRUE(SavePendingScores(path, scores));
+  ASSERT_TRUE(ArchivePendingScores(archive, scores));
+  for (const std::string& p : {path, archive}) {
+    struct stat st {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << p;
+  }
+  std::filesystem::remove_all(pattern);
+}
+
+// The largest total the game's own bonus formulas give (the worst case of
+// each, at the largest level) lies within the limit, and the limit is not
+// so far above it that it lets anything through.
+TEST(ScoreLimit, TheLargestTotalTheRulesAllowIsWithinTheLimit) {
+  const int d = DificultadNivel(kMaxPersonas, kMaxPiezas, kMaxEnvidia);
+  EXPECT_EQ(d, 513);
+  const int time = static_cast<int>(std::ceil(static_cast<float>(d) * 1.9f));
+  // Every piece used matches one need of every person: q = persons.
+  const int inventor = BonusInventor(1, kMaxPersonas * 10, 10, d);
+  const int diplomat = BonusDiplomat(inventor, 0, kMaxEnvidia, d);
+  // The market's starting money plus one sale at the highest price, less 1.
+  const int highest_price = kMaxPersonas * (kMaxPiezas + 1);
+  const int merchant = BonusMerchant(time + highest_price - 1, 0, d);
+  const int largest = time + inventor + diplomat + merchant;
+  EXPECT_EQ(largest, 17860);
+  EXPECT_LE(largest, kMaxLevelTotal);
+  EXPECT_LE(kMaxLevelTotal, largest * 3 / 2);
+  EXPECT_FALSE(IsPossibleLevelTotal(0));
+  EXPECT_TRUE(IsPossibleLevelTotal(1));
+  EXPECT_TRUE(IsPossibleLevelTotal(kMaxLevelTotal));
+  EXPECT_FALSE(IsPossibleLevelTotal(kMaxLevelTotal + 1));
 }
 
 }  // namespace
