@@ -45,18 +45,21 @@ bool PrepareDataFolder(const std::string& path) {
   DataFolder = folder;
   if (platform::IsDirectory(folder)) {
     std::printf("Data folder found: %s\n", folder.c_str());
-  } else if (platform::CreateFolder(folder)) {
+    return true;
+  }
+  if (platform::CreateFolder(folder)) {
     std::printf("Data folder created: %s\n", folder.c_str());
-  } else {
-    std::printf("Data folder could not be created: %s\n", folder.c_str());
-    return false;
+    MakeDataFolderPrivate();
+    return true;
   }
-  // The profiles hold the online id that submits scores as their player:
-  // the folder is its owner's alone (also one made open by an older game).
-  if (!platform::MakeFolderPrivate(folder)) {
-    std::printf("Data folder could not be made private: %s\n", folder.c_str());
+  std::printf("Data folder could not be created: %s\n", folder.c_str());
+  return false;
+}
+
+void MakeDataFolderPrivate() {
+  if (!platform::MakeFolderPrivate(DataFolder)) {
+    std::printf("Data folder could not be made private: %s\n", DataFolder.c_str());
   }
-  return true;
 }
 
 bool StartUp(const StartupOptions& options) {
@@ -86,6 +89,9 @@ bool StartUp(const StartupOptions& options) {
   if (lock == platform::FolderLock::kFailed) {
     std::printf("Data folder could not be locked: %s\n", DataFolder.c_str());
   }
+  // The profiles hold the online id that submits scores as their player:
+  // the folder is its owner's alone, also one an older game made open.
+  if (lock != platform::FolderLock::kHeldByOther) MakeDataFolderPrivate();
   // 5. The locale.
   if (hooks.locale) hooks.locale();
   if (lock == platform::FolderLock::kHeldByOther) {

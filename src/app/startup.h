@@ -26,10 +26,12 @@ struct StartupOptions {
   std::string data_folder;   // empty: the default per-user folder
 };
 
-// Sets DataFolder; creates the folder when missing (with its parents), and
-// makes it readable by its owner only (mode 0700); false when it cannot be
-// created. Each outcome is traced to standard output.
+// Sets DataFolder; creates the folder when missing (with its parents),
+// readable by its owner only (mode 0700); false when it cannot be created.
+// Each outcome is traced to standard output.
 bool PrepareDataFolder(const std::string& folder);
+// Makes DataFolder readable by its owner only (mode 0700) when it is not.
+void MakeDataFolderPrivate();
 
 // Everything before the first frame. Returns false (after telling the player)
 // when the game cannot run: no display, or another game running with the

@@ -398,6 +398,7 @@ void T_Ventana_OnlineHighscores::Update_Me() {
         const int rank = AlertNewRanking(rows_, p.Player_Name, p.int_BonusTotal_Anterior);
         if (rank > 0 && !entered_shown_) {
           entered_shown_ = true;
+          T_DebugLog::NewPrint("Highscores: the last level is at place " + std::to_string(rank));
           auto entered = T_Ventana_OnlineHiscores_Entered::createHiscoreEntered(rank);
           entered->Highscores =
               std::static_pointer_cast<T_Ventana_OnlineHighscores>(shared_from_this());

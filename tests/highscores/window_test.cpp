@@ -3,6 +3,8 @@
 // period, an empty ranking, a failed read, the congratulation, the
 // countdown; and a finished level's total reaching the server with the
 // profile's new online id.
+#include <chrono>
+
 #include "frontend/frontend_fixture.h"
 #include "game/end_level.h"
 #include "highscore_fixture.h"
@@ -67,10 +69,16 @@ class HighscoresWindow : public FrontendTest {
 TEST_F(HighscoresWindow, ItSaysItIsLoadingUntilTheRowsArrive) {
   server_.ScoreAt("novicev", "p", 70, "now()");
   ASSERT_TRUE(OpenMenu());
-  // What the menu button does; no step has taken the answer yet.
-  auto w = OpenHighscoresWindow();
+  // The server holds the ranking's table: a window that waited for it would
+  // wait for the worker's read timeout (4 s) before the game went on.
+  server_.Admin("LOCK TABLES novicev WRITE");
+  const auto start = std::chrono::steady_clock::now();
+  auto w = OpenHighscoresWindow();  // what the menu button does
+  Step(20);
+  const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->Loading());
+  EXPECT_LT(took, std::chrono::seconds(3));
   EXPECT_EQ(w->myHighScoresLista->TotalRows, 0);
   bool loading = false;
   ObjectList.ForEach([&](const ObjetoPtr& o) {
@@ -79,6 +87,7 @@ TEST_F(HighscoresWindow, ItSaysItIsLoadingUntilTheRowsArrive) {
   });
   EXPECT_TRUE(loading);
 
+  server_.Admin("UNLOCK TABLES");
   Arrive();
   EXPECT_FALSE(w->Loading());
   EXPECT_EQ(Names(*w), std::vector<std::string>{"Ana"});
@@ -225,6 +234,40 @@ TEST_F(HighscoresWindow, TheEndsInLineCountsDown) {
   EXPECT_LE(seconds(first), 3 * 3600);
   Step(1000);  // 5 s of game time
   EXPECT_EQ(seconds(first) - seconds(w->TextBox_ShowTime->MyTexto), 5);
+}
+
+// Names come from other players: they are drawn as the text they are and
+// never push the other columns out of the table.
+TEST_F(HighscoresWindow, NamesFromTheServerAreShownAsPlainTextAndFit) {
+  const std::string wide(32, 'W');
+  const std::string marked = "<Bo> the <best>";
+  server_.Player("q", wide);
+  server_.ScoreAt("novicev", "q", 90, "now()");
+  server_.Player("r", marked);
+  server_.ScoreAt("novicev", "r", 80, "now()");
+  server_.ScoreAt("novicev", "p", 70, "now()");
+  auto w = OpenWindow();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(Names(*w), (std::vector<std::string>{wide, marked, "Ana"}));
+  const T_Lista_ScrollBar& list = *w->myHighScoresLista;
+  // Every column on view, the five of them within the table's width.
+  EXPECT_EQ(list.Columna_diplayed_Start, 0);
+  EXPECT_EQ(list.Columna_diplayed_End, 4);
+  for (const FilaPtr& row : list.Lista_Filas) {
+    float width = 0;
+    for (const SlotPtr& cell : row->Lista_Slots) width += cell->MyWidth;
+    EXPECT_LE(width, w->AnchoLista);
+  }
+  auto name_box = [&](std::size_t row) { return list.Lista_Filas[row]->Lista_Slots[1]->ContentText(); };
+  ASSERT_TRUE(name_box(1) && name_box(2) && name_box(3));
+  // The wide name is cut, and says so.
+  EXPECT_EQ(name_box(1)->MyTexto.rfind("WWW", 0), 0u);
+  EXPECT_EQ(name_box(1)->MyTexto.substr(name_box(1)->MyTexto.size() - 3), "...");
+  // "<" and ">" are letters of the name: drawn, and as wide as drawn.
+  T_TextBox& box = *name_box(2);
+  EXPECT_EQ(box.MyTexto, marked);
+  EXPECT_EQ(box.PlainText, 1);
+  EXPECT_GT(box.DrawnWidth(marked), box.DrawnWidth("Bo the best"));
 }
 
 TEST_F(HighscoresWindow, ClosingItLeavesNothingBehind) {
