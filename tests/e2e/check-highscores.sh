@@ -4,8 +4,10 @@
 # autoplayer finishes a level, whose total reaches the server under the
 # profile's new online id; then the highscores window, opened from the menu
 # with the mouse, shows it among other players' scores with the
-# congratulation, then the day, the day before, and Professional's month.
-# Screenshots in OUTDIR/LANG/shots.
+# congratulation at the level's place, then the day, the day before, and
+# Professional's month, each with the rows the server holds for it.
+# Screenshots in OUTDIR/LANG/shots. Last, the private server is stopped by
+# ./play's rule only once no game runs with its data folder.
 # Usage: check-highscores.sh BROLM OUTDIR   (BROLM_HIGHSCORES_FILE set by CTest)
 set -euo pipefail
 brolm=$1 out=$2
@@ -89,13 +91,57 @@ click 400 534
 wait 300
 shot menu
 STEPS
+  # What the tables must hold, counted by the server the same way.
+  block="TO_DAYS(now())*8 + HOUR(now()) DIV 3"
+  mine=$(admin -e "SELECT n.id FROM novicev n JOIN players p ON p.id = n.player
+                   WHERE p.online_id NOT LIKE 'e0_' ORDER BY n.id DESC LIMIT 1")
+  # The place of the first row with the player's name and score (an earlier
+  # language's run may have made the same).
+  place=$(admin -e "SELECT COUNT(*) + 1 FROM novicev a, novicev m WHERE m.id = $mine
+                    AND a.block3h = m.block3h AND (a.score > m.score OR (a.score = m.score
+                    AND a.time < (SELECT MIN(f.time) FROM novicev f WHERE f.block3h = m.block3h
+                                  AND f.name = m.name AND f.score = m.score)))")
+  in_block=$(admin -e "SELECT LEAST(COUNT(*), 100) FROM novicev WHERE block3h = $block")
+  today=$(admin -e "SELECT LEAST(COUNT(*), 100) FROM novicev WHERE day = CURDATE()")
+  yesterday=$(admin -e "SELECT COUNT(*) FROM novicev WHERE day = CURDATE() - INTERVAL 1 DAY")
+  month=$(admin -e "SELECT COUNT(*) FROM professionalv
+                    WHERE month = EXTRACT(YEAR_MONTH FROM now())")
   "$brolm" --headless --check-texts --script "$dir/steps.script" --shots "$dir/shots" \
     --data "$dir/data"
   for shot in congratulation three-hours day day-before professional-month menu; do
     [ -s "$dir/shots/$shot.png" ] || fail "$lang: missing screenshot $shot.png"
   done
+  # The window showed what the server holds: the congratulation with the
+  # level's place, then each table with its rows (the debug log of the run).
+  log="$dir/data/DebugLog.txt"
+  grep -q "Highscores: the last level is at place $place " "$log" ||
+    fail "$lang: no congratulation for place $place"
+  rows=$(grep -o 'Highscores: [0-9]* rows' "$log" | grep -o '[0-9]*' | tr '\n' ' ')
+  read -r -a shown <<<"$rows"
+  [ "${#shown[@]}" -ge 4 ] || fail "$lang: the window read ${#shown[@]} tables, not 5"
+  [ "${shown[0]}" = "$in_block" ] || fail "$lang: three hours showed ${shown[0]} rows, not $in_block"
+  [ "${shown[1]}" = "$today" ] || fail "$lang: the day showed ${shown[1]} rows, not $today"
+  [ "${shown[2]}" = "$yesterday" ] ||
+    fail "$lang: the day before showed ${shown[2]} rows, not $yesterday"
+  [ "${shown[${#shown[@]} - 1]}" = "$month" ] ||
+    fail "$lang: Professional's month showed ${shown[${#shown[@]} - 1]} rows, not $month"
   # The profile keeps the id the server gave (the file's last item).
   id=$(admin -e "SELECT online_id FROM players WHERE online_id NOT LIKE 'e0_' ORDER BY id DESC LIMIT 1")
   grep -q "$id" "$dir/data/1.prf" || fail "$lang: the profile did not get its online id"
 done
+# ./play's rule for the private server it started: left running while a
+# game still runs with the data folder, stopped once none does.
+server_dir=${BROLM_HIGHSCORE_SERVER_DIR:?run through CTest, which starts the test server}
+local_server="$(dirname "$0")/../../server/local-server"
+game_data="$out/running-game"
+mkdir -p "$game_data"
+flock "$game_data" sleep 4 &  # a game running for 4 s
+holder=$!
+sleep 0.5
+"$local_server" stop-unless-used "$server_dir" "$game_data" >/dev/null
+"$local_server" status "$server_dir" >/dev/null || fail "the server was stopped under a running game"
+wait "$holder"
+"$local_server" stop-unless-used "$server_dir" "$game_data" >/dev/null
+if "$local_server" status "$server_dir" >/dev/null; then fail "the unused server was left running"; fi
+"$local_server" start "$server_dir" >/dev/null || fail "the test server did not start again"
 echo "e2e check-highscores: ok"
