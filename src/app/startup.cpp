@@ -97,8 +97,7 @@ bool StartUp(const StartupOptions& options) {
   if (lock == platform::FolderLock::kHeldByOther) {
     // Another game runs with this folder: tell the player and leave it as
     // it is (nothing here has written to it).
-    std::printf("Brolm is already running with the data folder %s\n",
-                 DataFolder.c_str());
+    std::printf("Brolm is already running with the data folder %s\n", DataFolder.c_str());
     if (hooks.already_running) hooks.already_running();
     gfx::ShutdownVideo();
     return false;

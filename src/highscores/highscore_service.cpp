@@ -20,7 +20,9 @@ constexpr auto kRetryPause = std::chrono::seconds(60);
 // so that a worker abandoned by Stop() finishes with it safely.
 struct T_HighscoreService::Core {
   Core(HighscoreSettings s, std::string pending, std::string archive)
-      : settings(std::move(s)), pending_file(std::move(pending)), archive_file(std::move(archive)) {}
+      : settings(std::move(s)),
+        pending_file(std::move(pending)),
+        archive_file(std::move(archive)) {}
 
   void Run();
   void LoadFile();
@@ -69,8 +71,8 @@ struct T_HighscoreService::Core {
 T_HighscoreService::T_HighscoreService(HighscoreSettings settings, std::string pending_file,
                                        std::string archive_file) {
   if (archive_file.empty()) archive_file = pending_file + ".archive";
-  core_ = std::make_shared<Core>(std::move(settings), std::move(pending_file),
-                                 std::move(archive_file));
+  core_ =
+      std::make_shared<Core>(std::move(settings), std::move(pending_file), std::move(archive_file));
   worker_ = std::thread([core = core_] { core->Run(); });
 }
 
@@ -183,9 +185,8 @@ void T_HighscoreService::Core::Save() {
     std::lock_guard lock(mutex);
     if (!loaded || file_blocked) return;
     if (pending.size() > kMaxPendingScores) {
-      overflow.assign(pending.begin(),
-                      pending.begin() + static_cast<std::ptrdiff_t>(pending.size() -
-                                                                    kMaxPendingScores));
+      overflow.assign(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(
+                                                             pending.size() - kMaxPendingScores));
     }
   }
   std::string error;
@@ -196,8 +197,8 @@ void T_HighscoreService::Core::Save() {
       std::set<std::string> gone;
       for (const PendingScore& p : overflow) gone.insert(p.submission);
       std::erase_if(pending, [&](const PendingScore& p) { return gone.count(p.submission) > 0; });
-      Log("Highscores: " + std::to_string(overflow.size()) +
-          " oldest waiting score(s) kept in " + archive_file);
+      Log("Highscores: " + std::to_string(overflow.size()) + " oldest waiting score(s) kept in " +
+          archive_file);
     } else {
       // They stay waiting rather than be lost.
       Log("Highscores: cannot keep scores in " + archive_file + ": " + error);
@@ -274,8 +275,7 @@ void T_HighscoreService::Core::Run() {
   done.notify_all();
 }
 
-void T_HighscoreService::Core::SendPending(T_UpdateOnlineHighscore& client,
-                                           bool& server_down) {
+void T_HighscoreService::Core::SendPending(T_UpdateOnlineHighscore& client, bool& server_down) {
   std::vector<PendingScore> scores;
   {
     std::lock_guard lock(mutex);

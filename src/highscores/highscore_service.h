@@ -63,7 +63,7 @@ class T_HighscoreService {
   // `patience` (a server that never answers its connection) is abandoned:
   // the worker finishes it on its own later and touches nothing then but
   // the pending file. A score whose sending was cut off stays waiting.
-  void Stop(std::chrono::milliseconds patience = std::chrono::milliseconds(700));
+  void Stop(std::chrono::milliseconds patience = std::chrono::milliseconds(300));
   T_HighscoreService(const T_HighscoreService&) = delete;
   T_HighscoreService& operator=(const T_HighscoreService&) = delete;
 

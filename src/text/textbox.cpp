@@ -41,8 +41,7 @@ TextBoxPtr MakeBox(const Kind& k, float x, float y) {
 // characters.
 class PlainStyle {
  public:
-  explicit PlainStyle(T_TextBox& box)
-      : font_(box.PlainText != 0 ? box.MyEstilo.get() : nullptr) {
+  explicit PlainStyle(T_TextBox& box) : font_(box.PlainText != 0 ? box.MyEstilo.get() : nullptr) {
     if (!font_) return;
     callbacks_ = std::exchange(font_->CallBackChars, {});
     skips_ = std::exchange(font_->SkipChars, {});

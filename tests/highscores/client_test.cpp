@@ -340,8 +340,7 @@ TEST_F(HighscoreClient, FailuresAreReportedAndTheNextCallConnectsAgain) {
     EXPECT_TRUE(client.ConnectFailed());
     EXPECT_TRUE(client.RequestOnlineId("Ana").empty());
     EXPECT_NE(client.LastError().find("cannot connect"), std::string::npos) << client.LastError();
-    EXPECT_EQ(client.LastError().find("not-the-password"), std::string::npos)
-        << client.LastError();
+    EXPECT_EQ(client.LastError().find("not-the-password"), std::string::npos) << client.LastError();
   }
 
   // A table gone from the server: the ranking fails, the connection comes

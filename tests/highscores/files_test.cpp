@@ -69,7 +69,7 @@ TEST(HighscoreSettingsFile, TheEnvironmentOverridesTheDataFolderFile) {
 TEST(PendingScoresFile, WhatIsWrittenIsReadBack) {
   std::vector<PendingScore> scores(2);
   scores[0] = {NewSubmissionName(), "3", "Señor\tTab\n", "", "novicev", 120};
-  scores[1] = {NewSubmissionName(), "12", "Bo", "0123456789abcdef0123456789abcdef",
+  scores[1] = {NewSubmissionName(), "12",          "Bo", "0123456789abcdef0123456789abcdef",
                "professionalv",     kMaxLevelTotal};
   const auto back = ParsePendingScores(SerializePendingScores(scores));
   ASSERT_EQ(back.size(), 2u);
@@ -138,8 +138,8 @@ TEST(PendingScoresFile, ALongFileIsReadToTheEnd) {
   for (std::size_t i = 0; i < scores.size(); ++i) {
     char submission[40];
     std::snprintf(submission, sizeof submission, "%032zx", i);
-    scores[i] = {submission, "1", std::string(90, 'n'), "", "novicev",
-                 static_cast<int>(1 + i % kMaxLevelTotal)};
+    scores[i] = {submission, "1",       std::string(90, 'n'),
+                 "",         "novicev", static_cast<int>(1 + i % kMaxLevelTotal)};
   }
   ASSERT_TRUE(SavePendingScores(path, scores));
   ASSERT_GT(std::filesystem::file_size(path), 16u << 20);

@@ -206,8 +206,8 @@ TEST_F(HighscoreWorker, ADamagedFileIsKeptAsideAndItsScoresStillGo) {
   const std::string id = client.RequestOnlineId("Ana");
   ASSERT_FALSE(id.empty()) << client.LastError();
   const std::string good = SerializePendingScores(Scores(2, id));
-  const std::string damaged = good + "\x01\x02 not a score\n" + std::string(32, 'c') +
-                              "\t1\t" + id + "\tnovicev\t2147483647\t416e61\n";
+  const std::string damaged = good + "\x01\x02 not a score\n" + std::string(32, 'c') + "\t1\t" +
+                              id + "\tnovicev\t2147483647\t416e61\n";
   std::ofstream(pending_) << damaged;
 
   T_HighscoreService service(game_, pending_);

@@ -258,7 +258,9 @@ TEST_F(HighscoresWindow, NamesFromTheServerAreShownAsPlainTextAndFit) {
     for (const SlotPtr& cell : row->Lista_Slots) width += cell->MyWidth;
     EXPECT_LE(width, w->AnchoLista);
   }
-  auto name_box = [&](std::size_t row) { return list.Lista_Filas[row]->Lista_Slots[1]->ContentText(); };
+  auto name_box = [&](std::size_t row) {
+    return list.Lista_Filas[row]->Lista_Slots[1]->ContentText();
+  };
   ASSERT_TRUE(name_box(1) && name_box(2) && name_box(3));
   // The wide name is cut, and says so.
   EXPECT_EQ(name_box(1)->MyTexto.rfind("WWW", 0), 0u);

@@ -1,4 +1,6 @@
 // One game per data folder: the folder's lock, and a folder made private.
+#include "platform/folder_lock.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/folder_lock.h"
 
 namespace {
 
