@@ -22,7 +22,44 @@ bool CanShowWindow() {
   return name != "dummy" && name != "offscreen" && name != "evdev";
 }
 
+// Letters in a UTF-8 text: every byte that does not continue a sequence.
+std::size_t Letters(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 }  // namespace
+
+std::string WrapMessageText(const std::string& text, std::size_t columns) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    // One paragraph: words joined by single spaces, broken before the word
+    // that would pass the column.
+    std::string line;
+    std::size_t pos = start;
+    while (pos < end) {
+      std::size_t space = text.find(' ', pos);
+      if (space == std::string::npos || space > end) space = end;
+      const std::string word = text.substr(pos, space - pos);
+      pos = space + 1;
+      if (word.empty()) continue;
+      if (!line.empty() && Letters(line) + 1 + Letters(word) > columns) {
+        out += line + '\n';
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    out += line;
+    if (end == text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 
 void ShowMessageBox(const std::string& title, const std::string& text, bool serious) {
   if (Sink()) {
@@ -32,7 +69,7 @@ void ShowMessageBox(const std::string& title, const std::string& text, bool seri
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   if (CanShowWindow()) {
     SDL_ShowSimpleMessageBox(serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                             title.c_str(), text.c_str(), nullptr);
+                             title.c_str(), WrapMessageText(text, 60).c_str(), nullptr);
   }
 }
 
