@@ -158,6 +158,10 @@ void PrintHelp() {
       "  --tutorial            accept the tutorial when a level asks and follow it to\n"
       "                        its end, photographing every step with --shots\n"
       "                        (default: decline it)\n"
+      "  --impatient           play like an impatient player: Continue while the\n"
+      "                        end-of-level numbers still count, the tutorial's step\n"
+      "                        arrows back and forth, Back now and then (at most four\n"
+      "                        times in a run)\n"
       "\n"
       "Script commands (one a line; a line starting with # is a comment):\n"
       "  move X Y              move the pointer to (X, Y) of the 800 x 600 screen\n"
@@ -250,6 +254,7 @@ int main(int argc, char** argv) {
   bool good_person_test = false;
   bool check_texts = false;
   bool tutorial = false;
+  bool impatient = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -304,6 +309,8 @@ int main(int argc, char** argv) {
       good_person_test = true;
     } else if (arg == "--tutorial") {
       tutorial = true;
+    } else if (arg == "--impatient") {
+      impatient = true;
     } else if (arg == "--no-draw") {
       options.no_draw = true;
     } else if (arg == "--random-start") {
@@ -354,6 +361,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --tutorial goes with --autoplay\n");
     return 2;
   }
+  if (impatient && autoplay_levels < 0) {
+    std::fprintf(stderr, "brolm: --impatient goes with --autoplay\n");
+    return 2;
+  }
   if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
     std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
     return 2;
@@ -376,6 +387,7 @@ int main(int argc, char** argv) {
     }
     autoplay.good_person_test = good_person_test;
     autoplay.tutorial = tutorial;
+    autoplay.impatient = impatient;
     if (shots_given) autoplay.shots_dir = options.shots_dir;
     if (!language.empty()) autoplay.language = language;
     if (!options.random_start) options.random_start = 1;

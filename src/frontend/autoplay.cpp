@@ -93,7 +93,8 @@ std::optional<std::vector<AutoLevelSize>> ParseAutoSetups(const std::string& tex
   return out;
 }
 
-T_AutoPlayer::T_AutoPlayer(AutoplayOptions options) : options_(std::move(options)) {}
+T_AutoPlayer::T_AutoPlayer(AutoplayOptions options)
+    : options_(std::move(options)), whim_(options_.start_value) {}
 
 // ---- input, screenshots, watchdog -----------------------------------------
 
@@ -242,6 +243,7 @@ void T_AutoPlayer::EnterScreen(const GameStatePtr& state) {
     play_shot_at_ = -1;
     turn_planned_ = false;
     enter_pressed_ = false;
+    early_continue_ = false;
     result_recorded_ = false;
     last_build_valid_ = false;
     last_seen_.clear();
@@ -250,6 +252,7 @@ void T_AutoPlayer::EnterScreen(const GameStatePtr& state) {
 }
 
 void T_AutoPlayer::Decide() {
+  if (options_.impatient && ImpatientMove()) return;
   if (now_ - state_since_ < kLookMs) return;
   if (AnswerWindows()) return;
   const GameStatePtr state = StateManager ? StateManager->GetActiveState() : nullptr;
@@ -262,6 +265,49 @@ void T_AutoPlayer::Decide() {
   }
   // Any other screen: nothing to do; the watchdog reports a screen that
   // never hands over.
+}
+
+int T_AutoPlayer::Whim(int n) {
+  whim_ = Scramble(whim_ + 0x9e3779b97f4a7c15ULL);
+  return static_cast<int>(whim_ % static_cast<std::uint64_t>(n));
+}
+
+bool T_AutoPlayer::ImpatientMove() {
+  // Continue the moment it appears, while the numbers still count.
+  auto screen = T_PantallaEndLevel::Me();
+  auto next = T_Boton_Terminar_Nivel::Me();
+  if (screen && next && next->InObjectList() && next->CanBeUsed() && !screen->SequenceFinished &&
+      !early_continue_) {
+    early_continue_ = true;
+    // The level's line now: the screen may be left by this click. The
+    // total is known from the moment Continue appears.
+    if (!result_recorded_ && CurrentProfile) {
+      RecordLevel(SumaSaturada(CurrentProfile->Player_Score, screen->sumadebonustotal));
+    }
+    Click(next->X, next->y);
+    return true;
+  }
+  // Back now and then: from a level being played, or from the selection.
+  auto back = T_Boton_StateAnterior::Me();
+  if (backs_left_ > 0 && !screen && back && back->Usable && back->InObjectList() && Whim(50) == 0) {
+    --backs_left_;
+    std::fprintf(options_.out, "autoplay: impatient Back %s\n", Where().c_str());
+    Click(back->X, back->y);
+    return true;
+  }
+  // The tutorial scroller's arrows, once the step on screen has been seen.
+  auto shared = T_Global_Objects::Me();
+  auto scroller = shared ? shared->Tut_step_scroller : nullptr;
+  if (!options_.tutorial || !scroller || !scroller->InObjectList()) return false;
+  auto window = OpenTutorialStepWindow();
+  if (window && tutorial_seen_.lock() != window) return false;
+  const int whim = Whim(8);
+  const BotonPtr arrow = whim == 0   ? BotonPtr(scroller->Arrow_Left)
+                         : whim == 1 ? BotonPtr(scroller->Arrow_Right)
+                                     : nullptr;
+  if (!arrow) return false;
+  Click(arrow->X, arrow->y);
+  return true;
 }
 
 bool T_AutoPlayer::AnswerGoodPersonTest() {

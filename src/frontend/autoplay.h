@@ -74,6 +74,11 @@ struct AutoplayOptions {
   // arrow, on every step that asks for it; Close on the steps that wait for
   // the player), with a screenshot of every step when shots are on.
   bool tutorial = false;
+  // An impatient player: presses every button the moment it appears
+  // (Continue while the end-of-level numbers still count), tries the tutorial
+  // scroller's arrows back and forth, and now and then leaves a level or the
+  // level selection with Back (a few times in a run).
+  bool impatient = false;
   std::FILE* out = stdout;   // the per-level lines
   std::FILE* warn = stderr;  // sizes that had to be lowered
 };
@@ -124,6 +129,13 @@ class T_AutoPlayer : public T_FrameDriver {
   bool AnswerTutorial();
   // Clicks the window's first button (Close, Continue), or waits for it.
   void PressFirstButton(const T_ventanaSimple& window);
+  // What the impatient player does before anything else; true when it acted.
+  bool ImpatientMove();
+  // A whim from 0 to n - 1, from the run's start value.
+  int Whim(int n);
+  // The level's line and its screenshot, once per level; `score` is the
+  // player's score once the count is done.
+  void RecordLevel(int score);
   // The step numbers never seen, as "18, 19"; empty when every one was.
   std::string MissedTutorialSteps() const;
   // One click or key press of the turn being prepared; false when the
@@ -185,6 +197,10 @@ class T_AutoPlayer : public T_FrameDriver {
   bool tutorial_done_ = false;         // the tutorial ended
   int tutorial_steps_ = 0;             // step windows seen
   std::set<int> tutorial_seen_steps_;  // the step numbers whose window was seen
+  // The impatient player.
+  std::uint64_t whim_ = 0;
+  int backs_left_ = 4;           // Back presses still allowed in this run
+  bool early_continue_ = false;  // Continue pressed during this level's count
   std::vector<AutoLevelResult> results_;
 
   // The level selection.

@@ -275,27 +275,35 @@ void T_AutoPlayer::OnEndOfLevel() {
     return;
   }
   if (!result_recorded_) {
-    result_recorded_ = true;
-    AutoLevelResult r;
-    r.level = level;
-    r.persons = NivelActual->cantPersonas;
-    r.pieces = NivelActual->catPiezaspPersona;
-    r.envy = NivelActual->RankingPorPersona;
-    r.turns = NivelActual->TurnosUsados;
-    r.bonus = screen->sumadebonustotal;
-    r.score = CurrentProfile->Player_Score;
-    r.game_ms = level_end_ - level_start_;
-    results_.push_back(r);
-    levels_done_ += 1;
-    std::fprintf(options_.out,
-                 "autoplay: level %d: %d persons, %d pieces, %d envy, %d turns, total bonus %d, "
-                 "new score %d, game time %d.%01d s\n",
-                 r.level, r.persons, r.pieces, r.envy, r.turns, r.bonus, r.score, r.game_ms / 1000,
-                 r.game_ms % 1000 / 100);
-    std::fflush(options_.out);
-    Shot("level-" + std::to_string(level) + "-end");
+    RecordLevel(CurrentProfile->Player_Score);
     return;
   }
   auto next = T_Boton_Terminar_Nivel::Me();
-  if (next && next->Usable) Click(next->X, next->y);
+  if (next && next->CanBeUsed()) Click(next->X, next->y);
+}
+
+void T_AutoPlayer::RecordLevel(int score) {
+  auto screen = T_PantallaEndLevel::Me();
+  if (result_recorded_ || !screen || !NivelActual) return;
+  const int level = levels_done_ + 1;
+  if (level_end_ < 0) level_end_ = now_;
+  result_recorded_ = true;
+  AutoLevelResult r;
+  r.level = level;
+  r.persons = NivelActual->cantPersonas;
+  r.pieces = NivelActual->catPiezaspPersona;
+  r.envy = NivelActual->RankingPorPersona;
+  r.turns = NivelActual->TurnosUsados;
+  r.bonus = screen->sumadebonustotal;
+  r.score = score;
+  r.game_ms = level_end_ - level_start_;
+  results_.push_back(r);
+  levels_done_ += 1;
+  std::fprintf(options_.out,
+               "autoplay: level %d: %d persons, %d pieces, %d envy, %d turns, total bonus %d, "
+               "new score %d, game time %d.%01d s\n",
+               r.level, r.persons, r.pieces, r.envy, r.turns, r.bonus, r.score, r.game_ms / 1000,
+               r.game_ms % 1000 / 100);
+  std::fflush(options_.out);
+  Shot("level-" + std::to_string(level) + "-end");
 }

@@ -21,10 +21,12 @@ std::function<void()> OpenChooseObjectiveWindow;
 std::function<void(int total)> SendLevelTotal;
 std::function<void()> T_EnlacesPantallaFin::AlCrear;
 std::function<void()> T_EnlacesPantallaFin::AlTerminar;
+std::function<bool()> T_EnlacesPantallaFin::ContinuarRetenido;
 
 void T_EnlacesPantallaFin::Reset() {
   AlCrear = nullptr;
   AlTerminar = nullptr;
+  ContinuarRetenido = nullptr;
 }
 
 namespace {

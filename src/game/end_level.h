@@ -43,6 +43,9 @@ struct T_EnlacesPantallaFin {
   static std::function<void()> AlCrear;
   // The last number was shown and the category lines are up.
   static std::function<void()> AlTerminar;
+  // Whether the tutorial holds the Continue button (it explains the screen):
+  // the button then ignores the mouse, whatever made it usable.
+  static std::function<bool()> ContinuarRetenido;
   static void Reset();
 };
 

@@ -172,14 +172,28 @@ unsigned char T_Boton_Terminar_Nivel::whenclicked() {
   return 0;
 }
 
+bool T_Boton_Terminar_Nivel::CanBeUsed() const {
+  const auto& held = T_EnlacesPantallaFin::ContinuarRetenido;
+  return Usable == 1 && !(held && held());
+}
+
+unsigned char T_Boton_Terminar_Nivel::CheckMouseClick() {
+  if (!CanBeUsed()) {
+    if (clicked || State_Pressed) reset();
+    return 0;
+  }
+  return T_Boton::CheckMouseClick();
+}
+
 void T_Boton_Terminar_Nivel::BeforeDraw() {
-  const float alpha = Usable ? 1.0f : 0.4f;
+  const float alpha = CanBeUsed() ? 1.0f : 0.4f;
   AlphaTransp = alpha;
   if (MyContentText) MyContentText->AlphaTransp = alpha;
 }
 
 unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
   if (auto screen = T_PantallaEndLevel::Me()) screen->FinishSequence();
+  if (!CanBeUsed()) return 0;
   if (auto state = ActualState.lock()) state->EndState();
   return 0;
 }

@@ -77,11 +77,18 @@ class T_Boton_Terminar_Nivel : public T_Boton {
   static std::shared_ptr<T_Boton_Terminar_Nivel> Me();
   void SetActualState(const GameStatePtr& state) { ActualState = state; }
   unsigned char whenclicked() override;
-  // Faded, with its label, while it cannot be used (a won cup's window
-  // holds it until the next cup is chosen).
+  // Whether it reacts now: usable (a won cup's window holds it until the
+  // next cup is chosen) and not held by the tutorial.
+  bool CanBeUsed() const;
+  // Faded, with its label, while it cannot be used.
   void BeforeDraw() override;
+  // Ignores the mouse while it cannot be used; a press already taken is
+  // dropped.
+  unsigned char CheckMouseClick() override;
   // Ends the counting first when it is still running (so the bonus total
-  // reaches the score exactly once), then leaves the level.
+  // reaches the score exactly once), then leaves the level, unless the end of
+  // the counting brought something that holds the button (the tutorial's
+  // end-of-level explanations): the player then stays to read them.
   unsigned char WhenReleased() override;
 };
 

@@ -6,6 +6,7 @@
 #include "app/projection.h"
 #include "guide/gpt_offer.h"
 #include "guide/gpt_window.h"
+#include "guide/tutorial.h"
 #include "locale/locale.h"
 #include "profile/level_select.h"
 
@@ -187,7 +188,12 @@ void StartGoodPersonTest() {
 }
 
 void InstallGoodPersonTest() {
-  SetGoodPersonTestOffer([] { T_Ventana_GTP_YesNo_Check::OpenOffer(); });
+  SetGoodPersonTestOffer([] {
+    // Not while the tutorial explains the level selection: its windows
+    // would cover each other. The offer waits for a visit after the end.
+    if (TutorialRunsForCurrentPlayer()) return;
+    T_Ventana_GTP_YesNo_Check::OpenOffer();
+  });
 }
 
 void ResetGoodPersonTest() {

@@ -1,6 +1,7 @@
 #include "guide/tutorial.h"
 
 #include <cstdio>
+#include <map>
 
 #include "app/debug_log.h"
 #include "app/projection.h"
@@ -21,6 +22,11 @@ namespace {
 std::shared_ptr<T_Tutorial> current_tutorial;
 std::shared_ptr<T_TutCreation_interface> current_interface;
 std::weak_ptr<T_Ventana_YesNo_Check> open_question;
+// Tutorials of players who are not playing now, by TutorialPlayerKey.
+std::map<std::string, std::shared_ptr<T_Tutorial>> put_aside;
+// The end-of-level numbers are shown, but a window that asks the player
+// first (a won cup, an earned key) is open: its steps wait for it to close.
+bool end_of_level_steps_wait = false;
 
 void Trace(const std::string& text) {
   std::printf("%s\n", text.c_str());
@@ -40,6 +46,42 @@ std::shared_ptr<T_Tutorial_Step_Scroller> Scroller() {
 
 void RefreshScroller() {
   if (auto s = Scroller()) s->Update_StepActual();
+}
+
+// The tutorial on `index`, its step shown anew.
+void GoToStep(T_Tutorial& tutorial, int index) {
+  if (auto step = tutorial.Current()) step->DeActivate();
+  tutorial.Active_Step_Index = index;
+  tutorial.StartStep();
+  RefreshScroller();
+}
+
+// The tutorial in the game is the current player's: another player's is put
+// aside with its step (and its windows and scroller leave the screen), and
+// the current player's own comes back. An unanswered question of another
+// player is dropped; the current player gets their own.
+void FollowCurrentPlayer() {
+  auto shared = T_Global_Objects::Me();
+  if (!shared) return;
+  const std::string me = TutorialPlayerKey();
+  auto running = shared->Tutorial;
+  if (running && running->Owner == me) return;
+  if (running) {
+    if (auto step = running->Current()) step->DeActivate();
+    put_aside[running->Owner] = running;
+    shared->Tutorial_End();
+    if (current_tutorial == running) T_Tutorial::DropCurrent();
+  } else if (current_tutorial) {
+    // A question nobody answered: whoever plays next is asked anew.
+    T_Tutorial::DropCurrent();
+    T_TutCreation_interface::ForgetCurrent();
+  }
+  auto own = put_aside.find(me);
+  if (own == put_aside.end()) return;
+  auto tutorial = own->second;
+  put_aside.erase(own);
+  current_tutorial = tutorial;
+  shared->Store_Tutorial(tutorial);
 }
 
 // The step number on the scroller, and the scroller on top of the new screen.
@@ -66,12 +108,15 @@ void OnContinue() {
 
 void OnYes() {
   Trace("Tutorial accepted");
-  if (CurrentProfile) CurrentProfile->byte_Tutorial = 0;
+  // The flag stays on while the tutorial runs: a profile saved before its
+  // end (the player quits in the middle) asks again at the next level.
+  if (CurrentProfile) CurrentProfile->byte_Tutorial = 1;
   auto ci = T_TutCreation_interface::Me();
   if (!ci || !ci->TutToCreate) return;
   ci->TutToCreate->Load_Steps();
   auto tutorial = T_Tutorial::Me();
   if (!tutorial) return;
+  tutorial->Owner = TutorialPlayerKey();
   tutorial->StartStep();
   if (auto shared = T_Global_Objects::Me()) shared->Store_Tutorial(tutorial);
 }
@@ -97,6 +142,8 @@ void OnBuildAllowedAgain() {
 // The end-of-level screen is on: the scroller above it; the second level's
 // end, with the last step reached, ends the tutorial.
 void OnEndOfLevelCreated() {
+  FollowCurrentPlayer();
+  end_of_level_steps_wait = false;
   auto shared = T_Global_Objects::Me();
   if (!shared || !shared->Tutorial) return;
   if (shared->Tut_step_scroller) shared->Tut_step_scroller->Relocate_inList();
@@ -106,34 +153,53 @@ void OnEndOfLevelCreated() {
     Trace("Tutorial finished");
     T_Tutorial::DropCurrent();
     shared->Tutorial_End();
-    // Back during the tutorial asked for its step again at the next level;
-    // now that it is over, no question follows at the next level.
+    // It is over: no question follows at the next level.
     if (CurrentProfile) CurrentProfile->byte_Tutorial = 0;
   }
 }
 
-// The end-of-level numbers are all shown: step 18 gives way to step 19.
-void OnEndOfLevelFinished() {
-  auto tutorial = RunningTutorial();
-  if (!tutorial || tutorial->Active_Step_Index != kTutorialWaitsForLevelEnd) return;
-  if (auto step = tutorial->Current()) step->DeActivate();
-  tutorial->ChangeTutorialStep(1);
-  RefreshScroller();
+// A window that holds the end-of-level screen until the player answers it:
+// the tutorial's windows would lie over it (and over its buttons).
+bool AWindowAsksFirst() {
+  if (auto key = OpenKeyMessage.lock(); key && key->InObjectList()) return true;
+  return OpenChooseObjectiveButtons && !OpenChooseObjectiveButtons().empty();
 }
 
-// The level selection is built: on from the end-of-level steps to its own,
-// or its current step again with the scroller.
+// The end-of-level numbers are all shown: step 18 gives way to step 19; a
+// step of this screen (the screen was opened again) shows again. Both wait
+// for a won cup's or an earned key's window to be answered.
+void OnEndOfLevelFinished() {
+  auto tutorial = RunningTutorial();
+  if (!tutorial) return;
+  if (AWindowAsksFirst()) {
+    end_of_level_steps_wait = true;
+    return;
+  }
+  end_of_level_steps_wait = false;
+  const int index = tutorial->Active_Step_Index;
+  if (index == kTutorialWaitsForLevelEnd) {
+    if (auto step = tutorial->Current()) step->DeActivate();
+    tutorial->ChangeTutorialStep(1);
+    RefreshScroller();
+  } else if (index >= kTutorialFirstEndOfLevelStep && index <= kTutorialWaitsForLevelSelect) {
+    tutorial->StartStep();
+  }
+}
+
+// The level selection is built: on from the end-of-level steps to its own
+// (from any of them: the end-of-level screen is gone), or its current step
+// again; the scroller on top either way.
 void OnLevelSelectOpened() {
+  FollowCurrentPlayer();
   auto tutorial = RunningTutorial();
   if (!tutorial) return;
   const int index = tutorial->Active_Step_Index;
-  if (index == kTutorialWaitsForLevelSelect) {
-    tutorial->ChangeTutorialStep(1);
-    ShowScrollerOnTop();
+  if (index >= kTutorialFirstEndOfLevelStep && index <= kTutorialWaitsForLevelSelect) {
+    GoToStep(*tutorial, kTutorialWaitsForLevelSelect + 1);
   } else if (index > kTutorialWaitsForLevelSelect && index <= kTutorialWaitsForSecondLevel) {
     tutorial->StartStep();
-    ShowScrollerOnTop();
   }
+  ShowScrollerOnTop();
 }
 
 }  // namespace
@@ -323,11 +389,18 @@ void T_Tutorial_Step_Scroller::Load_Appearance() {
 }
 
 void T_Tutorial_Step_Scroller::DeleteMe() {
-  for (T_Objeto* part : std::initializer_list<T_Objeto*>{
-           Number_Actual.get(), Number_Total.get(), Arrow_Left.get(), Arrow_Right.get()}) {
+  for (T_Objeto* part : std::initializer_list<T_Objeto*>{Number_Actual.get(), Number_Total.get(),
+                                                         Arrow_Left.get(), Arrow_Right.get()}) {
     if (part) ObjectList.Remove(part);
   }
   T_Objeto::DeleteMe();
+}
+
+void T_Tutorial_Step_Scroller::Update_Me() {
+  // The end-of-level steps that waited for a window come once it is closed.
+  if (end_of_level_steps_wait && !AWindowAsksFirst() && T_PantallaEndLevel::Me()) {
+    OnEndOfLevelFinished();
+  }
 }
 
 void T_Tutorial_Step_Scroller::Next_step() {
@@ -355,8 +428,7 @@ void T_Tutorial_Step_Scroller::Update_StepActual() {
 
 void T_Tutorial_Step_Scroller::Relocate_inList() {
   const auto self = shared_from_this();
-  const std::vector<ObjetoPtr> parts = {self, Number_Actual, Number_Total, Arrow_Left,
-                                        Arrow_Right};
+  const std::vector<ObjetoPtr> parts = {self, Number_Actual, Number_Total, Arrow_Left, Arrow_Right};
   for (const auto& p : parts) {
     if (p) ObjectList.Remove(p.get());
   }
@@ -408,7 +480,38 @@ std::shared_ptr<T_Ventana_Default> OpenTutorialStepWindow() {
   return w && w->InObjectList() ? w : nullptr;
 }
 
+std::string TutorialPlayerKey() {
+  if (!CurrentProfile) return "";
+  return CurrentProfile->MyFile_name + "/" + CurrentProfile->Player_Name;
+}
+
+bool TutorialRunsForCurrentPlayer() {
+  const std::string me = TutorialPlayerKey();
+  auto running = RunningTutorial();
+  return (running && running->Owner == me) || put_aside.count(me) > 0;
+}
+
+namespace {
+
+// The current step, when the current player's tutorial runs (1 to 46), or 0.
+int CurrentPlayersStep() {
+  auto running = RunningTutorial();
+  if (!running || running->Owner != TutorialPlayerKey()) return 0;
+  return running->Active_Step_Index + 1;
+}
+
+}  // namespace
+
+bool TutorialHoldsEndContinue() {
+  return TutorialStepHoldsEndContinue(CurrentPlayersStep());
+}
+
+bool TutorialHoldsStart() {
+  return TutorialStepHoldsStart(CurrentPlayersStep());
+}
+
 void TutorialAtLevelStart() {
+  FollowCurrentPlayer();
   auto tutorial = RunningTutorial();
   if (!tutorial) {
     // A question left unanswered (the level was left with Back) is asked
@@ -417,13 +520,16 @@ void TutorialAtLevelStart() {
     if (CurrentProfile && CurrentProfile->byte_Tutorial == 1) AskForTutorial();
     return;
   }
-  if (tutorial->Active_Step_Index == kTutorialWaitsForSecondLevel) {
+  const int index = tutorial->Active_Step_Index;
+  if (index == kTutorialWaitsForSecondLevel) {
     tutorial->ChangeTutorialStep(1);
-    ShowScrollerOnTop();
-    return;
-  }
-  if (CurrentProfile && CurrentProfile->byte_Tutorial == 1 &&
-      tutorial->List_TutorialSteps.size() > 1) {
+  } else if (index > kTutorialWaitsForLevelEnd && index < kTutorialWaitsForSecondLevel) {
+    // A step of the end-of-level screen or of the level selection: those
+    // screens are behind the player, whose next level is the second one.
+    GoToStep(*tutorial, kTutorialWaitsForSecondLevel + 1);
+  } else {
+    // A step of a level (the level was left with Back, or finished after
+    // going back before its last steps): it shows again in this level.
     tutorial->StartStep();
   }
   // The scroller comes back with every level while the tutorial runs, so
@@ -436,18 +542,22 @@ void InstallTutorial() {
   TutorialWindowActions().Yes = OnYes;
   TutorialWindowActions().No = OnNo;
   T_EnlacesGamePlay::IniciarTutorial = TutorialAtLevelStart;
-  T_EnlacesGamePlay::TutorialEnCurso = [] { return T_Tutorial::Me() != nullptr; };
+  T_EnlacesGamePlay::TutorialEnCurso = TutorialRunsForCurrentPlayer;
   T_EnlacesFinNivel::ConstruccionPermitida = OnBuildAllowedAgain;
   T_EnlacesPantallaFin::AlCrear = OnEndOfLevelCreated;
   T_EnlacesPantallaFin::AlTerminar = OnEndOfLevelFinished;
   T_EnlacesSeleccion::AlAbrir = OnLevelSelectOpened;
-  T_EnlacesSeleccion::TutorialEnCurso = [] { return T_Tutorial::Me() != nullptr; };
+  T_EnlacesSeleccion::TutorialEnCurso = TutorialRunsForCurrentPlayer;
+  T_EnlacesSeleccion::EmpezarRetenido = TutorialHoldsStart;
+  T_EnlacesPantallaFin::ContinuarRetenido = TutorialHoldsEndContinue;
 }
 
 void ResetTutorial() {
   current_tutorial.reset();
   current_interface.reset();
   open_question.reset();
+  put_aside.clear();
+  end_of_level_steps_wait = false;
   if (auto shared = T_Global_Objects::Me()) {
     shared->Tutorial.reset();
     shared->Tut_step_scroller.reset();

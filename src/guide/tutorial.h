@@ -20,9 +20,18 @@
 //                             in the shared objects, across game states.
 //
 // The question comes at the start of a level while the profile's
-// byte_Tutorial is 1; Yes loads the steps, opens step 1 and shows the
-// scroller. Either answer clears the flag; Back during the tutorial sets it
-// again, so that the next level start shows the current step again.
+// byte_Tutorial is 1 and the player has no tutorial; Yes loads the steps,
+// opens step 1 and shows the scroller. The flag stays 1 while the tutorial
+// runs, so a player who quits in the middle is asked again after a restart;
+// No and the tutorial's end clear it.
+//
+// A tutorial belongs to the player who accepted it. When another player
+// takes over, it is put aside (with its step) until its player comes back;
+// the new player gets their own question.
+//
+// Every screen the tutorial passes through shows the step that belongs to
+// it, whatever step the tutorial was on when the screen opened, so the
+// tutorial never waits for something that cannot happen on that screen.
 #pragma once
 
 #include <memory>
@@ -39,7 +48,8 @@ class T_Tutorial_Step;
 class T_Tutorial : public T_Objeto {
  public:
   std::vector<std::shared_ptr<T_Tutorial_Step>> List_TutorialSteps;  // step 1 first
-  int Active_Step_Index = 0;                                          // from 0
+  int Active_Step_Index = 0;                                         // from 0
+  std::string Owner;  // the player who accepted it (TutorialPlayerKey)
 
   // A controller at (0, 0) in ObjectList, drawing nothing, made current
   // (replacing any earlier one).
@@ -69,8 +79,8 @@ class T_Tutorial_Step : public std::enable_shared_from_this<T_Tutorial_Step> {
   std::weak_ptr<T_Tutorial> Parent;
   int StepNumber = 0;  // not used
   std::string StepTitle;
-  std::vector<ObjetoPtr> ObjetosCreados;  // windows and arrows while active
-  unsigned char hasObjetives = 0;         // 1: waits for a click on a pointer objective
+  std::vector<ObjetoPtr> ObjetosCreados;   // windows and arrows while active
+  unsigned char hasObjetives = 0;          // 1: waits for a click on a pointer objective
   unsigned char Allow_Forward_scroll = 1;  // 0: the scroller's right arrow does nothing
 
   // Stores both and appends the step to the tutorial's list.
@@ -145,7 +155,9 @@ class T_Tutorial_Step_Scroller : public T_Objeto {
   void Update_StepActual();
   // Puts the scroller and its parts back on top, just under the pointer.
   void Relocate_inList();
-  void Update_Me() override {}
+  // Shows the end-of-level steps that waited for a won cup's or an earned
+  // key's window, once it is answered.
+  void Update_Me() override;
 };
 
 // Indices at which the scroller's left arrow does nothing: the first step of
@@ -154,6 +166,17 @@ class T_Tutorial_Step_Scroller : public T_Objeto {
 // before it wait for an event that has passed (step 18 would wait for a level
 // end that already came, leaving the player on that screen for good).
 bool TutorialRefusesBack(int index);
+
+// The current player's identity as the tutorial keeps it ("" without one).
+std::string TutorialPlayerKey();
+// Whether the current player has a tutorial running (on screen or put aside
+// while another player played).
+bool TutorialRunsForCurrentPlayer();
+// Whether the tutorial's current step holds the end-of-level Continue (the
+// end-of-level explanations) or the level selection's Start button (its
+// explanations).
+bool TutorialHoldsEndContinue();
+bool TutorialHoldsStart();
 
 // What a level start does for the tutorial: the question while the profile
 // asks for it and no tutorial exists; otherwise the running tutorial moves on

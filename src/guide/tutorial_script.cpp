@@ -76,12 +76,14 @@ struct Arrow {
   TextBoxPtr T_PantallaEndLevel::*box = nullptr;
 };
 
+// What a step holds while it is the current step. The buttons ask the
+// tutorial before they react (TutorialHoldsEndContinue, TutorialHoldsStart),
+// so a hold lasts exactly as long as its step, whatever else touches the
+// button (the cup window, a click during the count).
 enum Lock : unsigned {
   kNoLock = 0,
-  kHoldEndContinue = 1,     // the end-of-level Continue cannot be used
-  kReleaseEndContinue = 2,  // it can again
-  kHoldStart = 4,           // the level selection's Start cannot be used
-  kReleaseStart = 8,        // it can again
+  kHoldEndContinue = 1,  // the end-of-level Continue cannot be used
+  kHoldStart = 2,        // the level selection's Start cannot be used
 };
 
 struct Picture {
@@ -178,7 +180,7 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, D, {EndBox(&P::TextBox_ScoreplusBonus, 300)}, kHoldEndContinue},
         // Pointing at the category line from its left, clear of the line above.
         {Kind::Continue, E, {BeforeEndText(&P::TexTBox_ActualCategory, 8)}, kHoldEndContinue},
-        {Kind::Close, B, {}, kReleaseEndContinue},
+        {Kind::Close, B, {}},
         // 38 to 42: the level selection.
         {Kind::Continue, R, {}, kHoldStart},
         {Kind::Continue, B,
@@ -190,7 +192,7 @@ const std::vector<StepScript>& Script() {
          kHoldStart, &kKeysPicture},
         {Kind::Continue, F, {{Target::Point, static_cast<int>(W) / 2, 400, 260}}, kHoldStart},
         {Kind::Continue, R, {}, kHoldStart},
-        {Kind::Close, A, {}, kReleaseStart},
+        {Kind::Close, A, {}},
         // 43 to 46: the second level.
         {Kind::Continue, A, {}},
         {Kind::Continue, A, {}},
@@ -339,21 +341,6 @@ std::shared_ptr<T_Ventana_Default> OpenPicture(const Picture& p) {
   return w;
 }
 
-void ApplyLocks(unsigned locks) {
-  if (locks & (kHoldEndContinue | kReleaseEndContinue)) {
-    if (auto c = T_Boton_Terminar_Nivel::Me()) {
-      if (c->clicked) c->reset();
-      c->Usable = (locks & kReleaseEndContinue) ? 1 : 0;
-    }
-  }
-  if (locks & (kHoldStart | kReleaseStart)) {
-    if (auto start = T_BotonEmpezarNivel::Me()) {
-      if (start->clicked) start->reset();
-      start->Usable = (locks & kReleaseStart) ? 1 : 0;
-    }
-  }
-}
-
 }  // namespace
 
 std::string TutorialTitleKey(int step) {
@@ -404,7 +391,16 @@ void ActivateTutorialStep(T_Tutorial_Step& step, int n) {
     step.ObjetosCreados.push_back(arrow);
   }
   if (pointer) pointer->Pointer_Above_all();
-  ApplyLocks(s->locks);
+}
+
+bool TutorialStepHoldsEndContinue(int step) {
+  const StepScript* s = ScriptOf(step);
+  return s && (s->locks & kHoldEndContinue);
+}
+
+bool TutorialStepHoldsStart(int step) {
+  const StepScript* s = ScriptOf(step);
+  return s && (s->locks & kHoldStart);
 }
 
 // ---- the loader ---------------------------------------------------------------

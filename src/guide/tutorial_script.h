@@ -25,11 +25,11 @@
 
 inline constexpr int kTutorialSteps = 46;
 // Indices (from 0) at which the game's events move the tutorial on.
-inline constexpr int kTutorialWaitsForBuild = 16;         // step 17
-inline constexpr int kTutorialWaitsForLevelEnd = 17;      // step 18
-inline constexpr int kTutorialFirstEndOfLevelStep = 18;   // step 19
-inline constexpr int kTutorialWaitsForLevelSelect = 36;   // step 37
-inline constexpr int kTutorialWaitsForSecondLevel = 41;   // step 42
+inline constexpr int kTutorialWaitsForBuild = 16;        // step 17
+inline constexpr int kTutorialWaitsForLevelEnd = 17;     // step 18
+inline constexpr int kTutorialFirstEndOfLevelStep = 18;  // step 19
+inline constexpr int kTutorialWaitsForLevelSelect = 36;  // step 37
+inline constexpr int kTutorialWaitsForSecondLevel = 41;  // step 42
 
 std::string TutorialTitleKey(int step);  // "Tut_step_N_Title"
 std::string TutorialTextKey(int step);   // "Tut_step_N"
@@ -40,6 +40,11 @@ std::vector<std::shared_ptr<T_Ventana_Default>> OpenTutorialStepWindows(int step
 // The caption keys of step n's help arrows (empty strings for arrows without
 // a caption).
 std::vector<std::string> TutorialArrowCaptions(int step);
+
+// Whether step n (1 to 46) holds the end-of-level Continue, or the level
+// selection's Start button, while it is the current step.
+bool TutorialStepHoldsEndContinue(int step);
+bool TutorialStepHoldsStart(int step);
 
 // Builds the screen of step n: its windows, its help arrows, its locks.
 void ActivateTutorialStep(T_Tutorial_Step& step, int n);

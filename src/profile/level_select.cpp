@@ -54,10 +54,12 @@ bool HasGamePlayStateFactory() {
 
 std::function<void()> T_EnlacesSeleccion::AlAbrir;
 std::function<bool()> T_EnlacesSeleccion::TutorialEnCurso;
+std::function<bool()> T_EnlacesSeleccion::EmpezarRetenido;
 
 void T_EnlacesSeleccion::Reset() {
   AlAbrir = nullptr;
   TutorialEnCurso = nullptr;
+  EmpezarRetenido = nullptr;
 }
 
 void SetGoodPersonTestOffer(std::function<void()> offer) {
@@ -90,15 +92,28 @@ unsigned char T_BotonEmpezarNivel::whenclicked() {
   return 0;
 }
 
+bool T_BotonEmpezarNivel::CanBeUsed() const {
+  const auto& held = T_EnlacesSeleccion::EmpezarRetenido;
+  return Usable == 1 && !(held && held());
+}
+
+unsigned char T_BotonEmpezarNivel::CheckMouseClick() {
+  if (!CanBeUsed()) {
+    if (clicked || State_Pressed) reset();
+    return 0;
+  }
+  return T_Boton::CheckMouseClick();
+}
+
 void T_BotonEmpezarNivel::BeforeDraw() {
-  const float alpha = Usable ? 1.0f : 0.4f;
+  const float alpha = CanBeUsed() ? 1.0f : 0.4f;
   AlphaTransp = alpha;
   if (MyContentText) MyContentText->AlphaTransp = alpha;
 }
 
 unsigned char T_BotonEmpezarNivel::WhenReleased() {
   auto state = ActualState.lock();
-  if (!state) return 0;
+  if (!state || !CanBeUsed()) return 0;
   if (!gameplay_factory) {
     T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
     return 0;

@@ -39,6 +39,8 @@ struct T_EnlacesSeleccion {
   // Whether a tutorial is running; its levels have exactly one envy
   // relation per person, whatever the selection.
   static std::function<bool()> TutorialEnCurso;
+  // Whether the tutorial holds the Start button (it explains the screen).
+  static std::function<bool()> EmpezarRetenido;
   static void Reset();
 };
 
@@ -50,9 +52,12 @@ class T_BotonEmpezarNivel : public T_Boton {
   static std::shared_ptr<T_BotonEmpezarNivel> Me();  // the current Start button
   void SetActualState(const GameStatePtr& state) { ActualState = state; }
   unsigned char whenclicked() override;
-  // Faded, with its label, while it cannot be used (the tutorial holds it
-  // while it explains the screen).
+  // Whether it reacts now: usable and not held by the tutorial.
+  bool CanBeUsed() const;
+  // Faded, with its label, while it cannot be used.
   void BeforeDraw() override;
+  // Ignores the mouse while it cannot be used.
+  unsigned char CheckMouseClick() override;
   // One more level played, then the level selection hands over to gameplay.
   unsigned char WhenReleased() override;
 };

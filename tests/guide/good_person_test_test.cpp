@@ -298,6 +298,18 @@ TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
 
 TEST_F(GoodPersonTest, RestartOnTheFirstScreenShowsItAgain) {
   AcceptOffer();
+  const std::weak_ptr<T_Ventana_GTP> first = T_Ventana_GTP::Open();
+  Click(T_Ventana_GTP::Open()->Boton_Reiniciar);
+  auto again = T_Ventana_GTP::Open();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first.lock()) << "the screen is built anew";
+  EXPECT_TRUE(first.expired() || !first.lock()->InObjectList()) << "one window at a time";
+  EXPECT_EQ(Screen(), 1);
+  EXPECT_EQ(Title(), getText(T_GPT_Step::TitleKey(1)));
+  // The new window holds the pointer and answers it.
+  EXPECT_EQ(T_mousePointer::Me()->RestricedUse, 1);
+  Next();
+  EXPECT_EQ(Screen(), 2);
   Click(T_Ventana_GTP::Open()->Boton_Reiniciar);
   EXPECT_EQ(Screen(), 1);
   T_GPT::Me()->ChangeGPTStep(0);

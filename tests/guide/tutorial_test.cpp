@@ -4,150 +4,13 @@
 // end-of-level screen, starting the next level), the arrows and locks the
 // steps place, Back in the middle of it, its end at the second level's
 // end-of-level screen, and every step's windows measured in every language.
-#include "guide/tutorial.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/frontend_fixture.h"
-#include "game/end_level.h"
-#include "game/gameplay.h"
-#include "game/invento.h"
-#include "game/level.h"
-#include "game/mercado.h"
-#include "game/persona.h"
-#include "game/pieza.h"
-#include "guide/tutorial_script.h"
-#include "platform/graphics.h"
-#include "profile/level_select.h"
-#include "render/mouse_pointer.h"
-#include "ui/window.h"
+#include "guide/tutorial_fixture.h"
 
 namespace {
-
-class TutorialTest : public FrontendTest {
- protected:
-  void SetUp() override {
-    FrontendTest::SetUp();
-    platform::RegisterBuiltInFiles();
-    ASSERT_TRUE(LoadLocaleFile());
-    TLocale::SetCurrentLocale("en");
-    InstallGameplay();
-    InstallTutorial();
-  }
-
-  using FrontendTest::Click;
-  void Click(const std::shared_ptr<T_Objeto>& o) {
-    ASSERT_TRUE(o);
-    ClickAt(o->X, o->y);
-    platform::input::OnMouseMoveLogical(790, 590);
-    Step();
-  }
-
-  // A new player (who has answered the good person test's offer) at the
-  // start of a level, with pieces in stock and money to spend.
-  void StartFirstLevel() {
-    auto select = OpenLevelSelect([](T_profile& p) {
-      p.byte_GoodPersonQuestions = 0;
-      p.Arr_Inventario.fill(5);
-      p.Player_Money = 100;
-    });
-    ASSERT_TRUE(select);
-    Click(select->Boton_EmpezarNivel);
-    ASSERT_TRUE(Level());
-  }
-  std::shared_ptr<T_GameState_GamePlay> Level() const {
-    return std::dynamic_pointer_cast<T_GameState_GamePlay>(Active());
-  }
-  void Accept() {
-    auto q = OpenTutorialQuestion();
-    ASSERT_TRUE(q);
-    Click(q->MyButtons.at(0));
-  }
-  void Decline() {
-    auto q = OpenTutorialQuestion();
-    ASSERT_TRUE(q);
-    Click(q->MyButtons.at(1));
-  }
-  static int StepNow() {
-    auto t = T_Tutorial::Me();
-    return t ? t->Active_Step_Index + 1 : 0;
-  }
-  static std::shared_ptr<T_Tutorial_Step_Scroller> Scroller() {
-    return StateManager->GlobalObjetos->Tut_step_scroller;
-  }
-  void Right() { Click(Scroller()->Arrow_Right); }
-  void Left() { Click(Scroller()->Arrow_Left); }
-  // The step window's only button: Continue, or Close.
-  void PressWindowButton() {
-    auto w = OpenTutorialStepWindow();
-    ASSERT_TRUE(w);
-    Click(w->MyButtons.at(0));
-  }
-  void ContinueTo(int step) {
-    for (int guard = 0; guard < kTutorialSteps && StepNow() < step; ++guard) PressWindowButton();
-    ASSERT_EQ(StepNow(), step);
-  }
-  // Puts the tutorial on `step` at once, as the arrows would.
-  static void JumpTo(int step) {
-    auto t = T_Tutorial::Me();
-    if (auto s = t->Current()) s->DeActivate();
-    t->Active_Step_Index = step - 1;
-    t->StartStep();
-    Scroller()->Update_StepActual();
-  }
-  void RunUntil(const std::function<bool()>& done, int max_ms = 120000) {
-    for (int ms = 0; ms < max_ms && !done(); ms += 5) Step();
-    ASSERT_TRUE(done());
-  }
-
-  // Every person one point short of full, needing a piece of the first
-  // market kind, which goes into the invention: Build ends the level.
-  void OneBuildFromTheEnd() {
-    for (const PersonaPtr& p : ListaPersonas) {
-      for (const PiezaPtr& n : p->Array_Necesidad) n->DeleteMe();
-      p->Array_Necesidad.clear();
-      PiezaPtr n = T_Pieza::CreateMePieza(p->X + 60, p->y, 0, kUbicacionNecesidad);
-      n->CaracteristicaId = 0;
-      n->SlotNumber = 0;
-      p->Array_Necesidad.push_back(n);
-      p->Felicidad = p->FelicidadMax - 1;
-    }
-    Click(MercadoActual->MisPiezas.front());
-  }
-  void Build() {
-    Click(InventoActual->BotonBuild);
-    RunUntil([] { return InventoActual->BuildAble == 1; });
-  }
-  // The level's last build, then the numbers of the end-of-level screen.
-  void FinishLevel() {
-    OneBuildFromTheEnd();
-    Click(InventoActual->BotonBuild);
-    RunUntil([] {
-      auto screen = T_PantallaEndLevel::Me();
-      return screen && screen->SequenceFinished == 1;
-    });
-  }
-  static bool EndContinueUsable() {
-    auto c = T_Boton_Terminar_Nivel::Me();
-    return c && c->Usable == 1;
-  }
-  static bool StartUsable() {
-    auto s = T_BotonEmpezarNivel::Me();
-    return s && s->Usable == 1;
-  }
-  std::vector<std::shared_ptr<T_Help_Arrow>> Arrows() const {
-    std::vector<std::shared_ptr<T_Help_Arrow>> arrows;
-    for (const auto& o : T_Tutorial::Me()->Current()->ObjetosCreados) {
-      if (auto a = std::dynamic_pointer_cast<T_Help_Arrow>(o)) arrows.push_back(a);
-    }
-    return arrows;
-  }
-};
 
 // ---- the question ---------------------------------------------------------------
 
@@ -163,7 +26,9 @@ TEST_F(TutorialTest, AcceptingOpensStepOneWithTheScrollerAndTheQuestionDoesNotCo
   EXPECT_TRUE(Scroller()->InObjectList());
   EXPECT_EQ(Scroller()->Number_Actual->MyTexto, "1");
   EXPECT_EQ(Scroller()->Number_Total->MyTexto, "/46");
-  EXPECT_EQ(CurrentProfile->byte_Tutorial, 0);
+  // Until the tutorial's end the profile keeps asking for it: a player who
+  // quits in the middle meets it again after a restart.
+  EXPECT_EQ(CurrentProfile->byte_Tutorial, 1);
   PressWindowButton();
   EXPECT_EQ(StepNow(), 2);
   EXPECT_EQ(Scroller()->Number_Actual->MyTexto, "2");
@@ -233,9 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{25, 26, 24},
                       ArrowCase{37, 37, 36},  // waits for the player to leave the screen
                       ArrowCase{38, 38, 38},  // the level selection's first step
-                      ArrowCase{40, 41, 39},
-                      ArrowCase{42, 42, 41},  // waits for the next level
-                      ArrowCase{43, 44, 43},  // the second level's first step
+                      ArrowCase{40, 41, 39}, ArrowCase{42, 42, 41},  // waits for the next level
+                      ArrowCase{43, 44, 43},   // the second level's first step
                       ArrowCase{46, 46, 45}),  // past the last step nothing opens
     [](const auto& info) { return "step_" + std::to_string(info.param.step); });
 
@@ -422,9 +286,12 @@ TEST_F(TutorialTest, StepsWhoseTargetsAreOnAnotherScreenOpenOnlyTheirWindows) {
   for (int step = 19; step <= 41; ++step) {
     JumpTo(step);
     EXPECT_TRUE(OpenTutorialStepWindow()) << "step " << step;
+    // Steps 39 and 40 point at fixed places of the screen, which need no
+    // target; the others point at the end-of-level screen's numbers, which
+    // are not on a level.
+    const size_t want = step == 39 || step == 40 ? 1 : 0;
+    EXPECT_EQ(Arrows().size(), want) << "step " << step;
   }
-  JumpTo(39);
-  EXPECT_EQ(Arrows().size(), 1u) << "a fixed point of the screen needs no target";
 }
 
 // ---- every step's text, in every language ------------------------------------------------------
