@@ -16,6 +16,10 @@ function(_brolm_tutorial_pictures)
   if(TARGET test_guide)
     add_dependencies(test_guide brolm)
   endif()
+  # The tutorial's end-to-end check runs its impatient players two at a time.
+  if(TEST e2e.check-tutorial)
+    set_tests_properties(e2e.check-tutorial PROPERTIES PROCESSORS 2)
+  endif()
 endfunction()
 cmake_language(DEFER CALL _brolm_tutorial_pictures)
 

@@ -284,6 +284,7 @@ bool T_AutoPlayer::ImpatientMove() {
     if (!result_recorded_ && CurrentProfile) {
       RecordLevel(SumaSaturada(CurrentProfile->Player_Score, screen->sumadebonustotal));
     }
+    std::fprintf(options_.out, "autoplay: impatient Continue during the count\n");
     Click(next->X, next->y);
     return true;
   }
@@ -569,6 +570,10 @@ void T_AutoPlayer::OnLevelSelect() {
 std::string T_AutoPlayer::MissedTutorialSteps() const {
   std::string missed;
   for (int step = 1; step <= kTutorialSteps; ++step) {
+    // The impatient player's last build can come while the tutorial shows
+    // another step than 17: the level ends, and step 18 (finish the level)
+    // has nothing left to say.
+    if (options_.impatient && step == kTutorialWaitsForLevelEnd + 1) continue;
     if (tutorial_seen_steps_.count(step) == 0) {
       missed += (missed.empty() ? "" : ", ") + std::to_string(step);
     }

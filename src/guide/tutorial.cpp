@@ -140,7 +140,9 @@ void OnBuildAllowedAgain() {
 }
 
 // The end-of-level screen is on: the scroller above it; the second level's
-// end, with the last step reached, ends the tutorial.
+// end ends the tutorial, whichever of the second level's steps is on (the
+// player may have gone back from the last one while the level ended: the
+// tutorial has nothing left to show, and must not hold on to later levels).
 void OnEndOfLevelCreated() {
   FollowCurrentPlayer();
   end_of_level_steps_wait = false;
@@ -149,7 +151,7 @@ void OnEndOfLevelCreated() {
   if (shared->Tut_step_scroller) shared->Tut_step_scroller->Relocate_inList();
   if (auto pointer = T_mousePointer::Me()) pointer->Pointer_Above_all();
   auto tutorial = T_Tutorial::Me();
-  if (tutorial && tutorial->Active_Step_Index == kTutorialSteps - 1) {
+  if (tutorial && tutorial->Active_Step_Index > kTutorialWaitsForSecondLevel) {
     Trace("Tutorial finished");
     T_Tutorial::DropCurrent();
     shared->Tutorial_End();
@@ -165,9 +167,12 @@ bool AWindowAsksFirst() {
   return OpenChooseObjectiveButtons && !OpenChooseObjectiveButtons().empty();
 }
 
-// The end-of-level numbers are all shown: step 18 gives way to step 19; a
-// step of this screen (the screen was opened again) shows again. Both wait
-// for a won cup's or an earned key's window to be answered.
+// The end-of-level numbers are all shown: the level's steps give way to
+// step 19, whichever the player was on (after going back from 18, or from
+// 17 with the build it waited for done while another step was on screen:
+// the level is over either way); a step of this screen (the screen was
+// opened again) shows again. Both wait for a won cup's or an earned key's
+// window to be answered.
 void OnEndOfLevelFinished() {
   auto tutorial = RunningTutorial();
   if (!tutorial) return;
@@ -177,18 +182,19 @@ void OnEndOfLevelFinished() {
   }
   end_of_level_steps_wait = false;
   const int index = tutorial->Active_Step_Index;
-  if (index == kTutorialWaitsForLevelEnd) {
-    if (auto step = tutorial->Current()) step->DeActivate();
-    tutorial->ChangeTutorialStep(1);
-    RefreshScroller();
-  } else if (index >= kTutorialFirstEndOfLevelStep && index <= kTutorialWaitsForLevelSelect) {
+  if (index <= kTutorialWaitsForLevelEnd) {
+    GoToStep(*tutorial, kTutorialFirstEndOfLevelStep);
+  } else if (index <= kTutorialWaitsForLevelSelect) {
     tutorial->StartStep();
   }
 }
 
 // The level selection is built: on from the end-of-level steps to its own
 // (from any of them: the end-of-level screen is gone), or its current step
-// again; the scroller on top either way.
+// again, with the scroller on top. A step of a level (the player left it
+// with Back) waits for the next level, and so does the scroller: its arrows
+// would open the level's steps here, where their arrows have nothing to
+// point at.
 void OnLevelSelectOpened() {
   FollowCurrentPlayer();
   auto tutorial = RunningTutorial();
@@ -198,6 +204,8 @@ void OnLevelSelectOpened() {
     GoToStep(*tutorial, kTutorialWaitsForLevelSelect + 1);
   } else if (index > kTutorialWaitsForLevelSelect && index <= kTutorialWaitsForSecondLevel) {
     tutorial->StartStep();
+  } else {
+    return;
   }
   ShowScrollerOnTop();
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/projection.h"
+#include "faces/cara.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "render/animation.h"
@@ -191,6 +192,8 @@ std::vector<std::string> FindMisplacedTexts() {
   // flight, such as the points that fly into a face. They only have to stay
   // on the screen.
   std::set<const T_TextBox*> floating;
+  // Of those, the arrows' captions with their arrows.
+  std::map<const T_TextBox*, const T_Objeto*> captions;
   // A button's label belongs on its button, whatever passes beneath it (a
   // scroll bar's knob under the bar's range label).
   std::map<const T_TextBox*, const T_Objeto*> owner;
@@ -199,7 +202,10 @@ std::vector<std::string> FindMisplacedTexts() {
       if (button->MyContentText) owner[button->MyContentText.get()] = button;
     }
     if (const auto* arrow = dynamic_cast<const T_Help_Arrow*>(o.get())) {
-      if (arrow->HelpText) floating.insert(arrow->HelpText.get());
+      if (arrow->HelpText) {
+        floating.insert(arrow->HelpText.get());
+        captions[arrow->HelpText.get()] = arrow;
+      }
     } else if (const auto* box = dynamic_cast<const T_TextBox*>(o.get())) {
       if (box->animaciones && box->animaciones->IsEmpty == 0) floating.insert(box);
     }
@@ -258,6 +264,33 @@ std::vector<std::string> FindMisplacedTexts() {
                            (window ? " out of its window or under its border"
                                    : " out of its picture (" + PictureName(*plate->object) + ")"));
       }
+    }
+  }
+  // A caption names what its arrow points at: it lies beside it, never over
+  // another text, a button, a face or a window, which it would hide or
+  // seem to name.
+  for (const auto& [caption, arrow] : captions) {
+    const auto at =
+        std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == caption; });
+    if (at == drawn.end()) continue;
+    for (const Drawn& d : drawn) {
+      if (&d == &*at || d.object == arrow) continue;
+      if (!at->rect.Overlaps(d.rect, kSlack)) continue;
+      std::string what;
+      if (d.text) {
+        // Points flying into a face pass beneath for a moment.
+        if (floating.count(d.text) != 0 && captions.count(d.text) == 0) continue;
+        what = Shown(d.text->MyTexto);
+      } else if (dynamic_cast<const T_Boton*>(d.object)) {
+        what = "a button (" + PictureName(*d.object) + ")";
+      } else if (dynamic_cast<const T_CaraParte*>(d.object)) {
+        what = "a face";
+      } else if (dynamic_cast<const T_ventanaSimple*>(d.object)) {
+        what = "a window";
+      } else {
+        continue;
+      }
+      problems.push_back("the caption " + Shown(caption->MyTexto) + " lies over " + what);
     }
   }
   // Texts written on the same picture keep clear of each other. Lines

@@ -49,8 +49,10 @@ ScreenRect InsideBorder(const T_ventanaSimple& window, const ScreenRect& outer);
 // text; on a window the text stays clear of the border, on any other
 // picture it keeps a few pixels of it on either side. Texts in the numbers'
 // font (points over a face, counters) may lie across several pictures, help
-// arrows' captions and texts in flight only have to stay on the screen. Two texts on one picture overlap when they run into each other side
-// by side; lines stacked like the lines of a paragraph may touch. Empty
+// arrows' captions and texts in flight only have to stay on the screen. Two
+// texts on one picture overlap when they run into each other side by side;
+// lines stacked like the lines of a paragraph may touch. A help arrow's
+// caption lies clear of every other text, button, face and window. Empty
 // when all is well.
 std::vector<std::string> FindMisplacedTexts();
 

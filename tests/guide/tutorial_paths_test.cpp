@@ -237,8 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{25, Screen::Level, Action::Back, 38, Screen::LevelSelect},
         PathCase{39, Screen::Level, Action::Back, 39, Screen::LevelSelect},
         PathCase{30, Screen::Level, Action::FinishLevel, 30, Screen::EndOfLevel},
+        // A level finished on step 17 (its build came while another step was
+        // on screen) or before: the level's end is explained all the same.
+        PathCase{17, Screen::Level, Action::FinishLevel, 19, Screen::EndOfLevel},
+        PathCase{12, Screen::Level, Action::FinishLevel, 19, Screen::EndOfLevel},
         // The second level's last step, and the level's end ends the tutorial.
-        PathCase{46, Screen::Level, Action::FinishLevel, 0, Screen::EndOfLevel}),
+        PathCase{46, Screen::Level, Action::FinishLevel, 0, Screen::EndOfLevel},
+        // ... or any step of the second level: nothing is left to show.
+        PathCase{44, Screen::Level, Action::FinishLevel, 0, Screen::EndOfLevel}),
     [](const auto& info) {
       const PathCase& c = info.param;
       return "step_" + std::to_string(c.step) + "_" + Name(c.screen) + "_" + Name(c.action);

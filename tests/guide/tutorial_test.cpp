@@ -157,6 +157,7 @@ TEST_F(TutorialTest, BackInTheMiddleShowsTheSameStepAgainAtTheNextLevel) {
   ASSERT_TRUE(LevelSelect());
   EXPECT_EQ(CurrentProfile->byte_Tutorial, 1);
   EXPECT_FALSE(OpenTutorialStepWindow()) << "the level's steps stay in the level";
+  EXPECT_FALSE(Scroller()->InObjectList()) << "its arrows would open them here";
   Click(LevelSelect()->Boton_EmpezarNivel);
   ASSERT_TRUE(Level());
   EXPECT_EQ(StepNow(), 5);
@@ -168,7 +169,7 @@ TEST_F(TutorialTest, BackInTheMiddleShowsTheSameStepAgainAtTheNextLevel) {
   EXPECT_FALSE(Arrows().empty()) << "the arrow points at this level's market";
 }
 
-TEST_F(TutorialTest, GoingBackFromStep18LeavesTheEndOfLevelUnexplained) {
+TEST_F(TutorialTest, GoingBackFromStep18StillExplainsTheEndOfLevel) {
   StartFirstLevel();
   Accept();
   ContinueTo(17);
@@ -180,8 +181,12 @@ TEST_F(TutorialTest, GoingBackFromStep18LeavesTheEndOfLevelUnexplained) {
   Left();
   ASSERT_EQ(StepNow(), 15);
   FinishLevel();
-  EXPECT_EQ(StepNow(), 15);
-  EXPECT_TRUE(EndContinueUsable()) << "no end-of-level step holds Continue";
+  // The level is over: its steps have nothing left to wait for.
+  EXPECT_EQ(StepNow(), 19);
+  EXPECT_FALSE(EndContinueUsable()) << "the explanations hold Continue";
+  auto w = OpenTutorialStepWindow();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->MyText_Title->MyTexto, getText("Tut_step_19_Title"));
 }
 
 // ---- the whole road -----------------------------------------------------------------
