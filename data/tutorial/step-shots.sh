@@ -3,14 +3,16 @@
 # starts a new player, accepts the tutorial and follows it through its two
 # levels, and each step's screen (window, pictures, help arrows, scroller)
 # is written as OUT_DIR/step-NN.png, the question as question.png. Then
-# contact.png shows the 46 steps on one page, each with its number.
+# contact.png shows the 46 steps on one page, each with its number. The run
+# checks every screenshot's texts (--check-texts): a caption over another
+# text, a button, a face or a window fails it.
 # Usage: step-shots.sh BROLM GAME_DIR LANGUAGE OUT_DIR
 set -euo pipefail
 brolm=$1 game=$2 lang=$3 out=$4
 rm -rf "$out"
 mkdir -p "$out/run/data"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BROLM_GAME_DIR="$game" \
-  "$brolm" --headless --no-draw --autoplay 2 --setup 3:3:0 --tutorial --language "$lang" \
+  "$brolm" --headless --no-draw --autoplay 2 --setup 3:3:0 --tutorial --language "$lang" --check-texts \
   --shots "$out/run/shots" --data "$out/run/data" >"$out/run/log.txt" 2>&1 || {
   cat "$out/run/log.txt" >&2
   exit 1

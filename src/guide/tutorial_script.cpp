@@ -1,5 +1,6 @@
 #include "guide/tutorial_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -44,7 +45,8 @@ constexpr Place E{static_cast<int>(W) / 3, static_cast<int>(H) / 3};
 // As wide as the screen, high enough to leave the rows it explains in sight.
 constexpr Place F{static_cast<int>(W) / 2, 165, W, static_cast<int>(H) / 2};
 // Narrow, at the right of the level selection, so that its rows stay in
-// sight with their values.
+// sight with their values; and at the right of a level, clear of the pieces
+// that fly from the invention to the faces.
 constexpr Place R{W - 174, static_cast<int>(H) / 2, 320, 200};
 
 // What a help arrow points at.
@@ -153,9 +155,11 @@ const std::vector<StepScript>& Script() {
         {Kind::Continue, A, {}},
         {Kind::Continue, A, {}},
         {Kind::Continue, A, {}, kNoLock, &kMatchesPicture},
-        // 17 and 18: build, then finish the level.
-        {Kind::Close, A, {}},
-        {Kind::Close, A, {}},
+        // 17 and 18: build, then finish the level. Narrow, at the right: the
+        // pieces of a build fly from the invention to the faces beside it,
+        // and would pass over a wider window.
+        {Kind::Close, R, {}},
+        {Kind::Close, R, {}},
         // 19 to 37: the end-of-level screen.
         {Kind::Continue, A, {}, kHoldEndContinue},
         // The column titles sit at the top of the screen: their arrows point
@@ -317,6 +321,41 @@ void SetContentWithinMargins(T_Ventana_Default& w, const std::string& text) {
   w.Setup_TextFromString(out);
 }
 
+// A caption lies where the script puts it when that place is clear of other
+// texts, buttons, faces and windows (and on the screen); otherwise at the
+// nearest clear place around it. The screen's layout and the caption's
+// length change with the language and the level, so a fixed place cannot
+// be clear everywhere.
+void KeepCaptionClear(T_TextBox& caption) {
+  const auto drawn = DrawnTextRect(caption);
+  if (!drawn) return;
+  const std::vector<ScreenRect> obstacles = CaptionObstacles(caption);
+  constexpr float kGap = 3;  // the caption keeps this far from its neighbours
+  const auto clear = [&](float dx, float dy) {
+    const ScreenRect r{drawn->left + dx - kGap, drawn->top + dy - kGap, drawn->right + dx + kGap,
+                       drawn->bottom + dy + kGap};
+    if (r.left < 0 || r.top < 0 || r.right > W || r.bottom > H) return false;
+    return std::none_of(obstacles.begin(), obstacles.end(),
+                        [&](const ScreenRect& o) { return r.Overlaps(o, 0); });
+  };
+  if (clear(0, 0)) return;
+  // Rings of growing distance, each tried from the nearest point.
+  std::vector<std::pair<float, float>> moves;
+  for (float dy = -120; dy <= 120; dy += 4) {
+    for (float dx = -160; dx <= 160; dx += 4) moves.emplace_back(dx, dy);
+  }
+  std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+    return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+  });
+  for (const auto& [dx, dy] : moves) {
+    if (clear(dx, dy)) {
+      caption.X += dx;
+      caption.y += dy;
+      return;
+    }
+  }
+}
+
 std::shared_ptr<T_Ventana_Default> OpenWindow(const StepScript& s, int n) {
   std::shared_ptr<T_Ventana_Default> w;
   if (s.kind == Kind::Close) {
@@ -387,6 +426,7 @@ void ActivateTutorialStep(T_Tutorial_Step& step, int n) {
     if (arrow->HelpText) {
       arrow->Place_myText(a.cap_dx, a.cap_dy);
       arrow->HelpText->MyAlignment = a.align;
+      KeepCaptionClear(*arrow->HelpText);
     }
     step.ObjetosCreados.push_back(arrow);
   }

@@ -65,6 +65,22 @@ std::string PictureName(const T_Objeto& o) {
   return "a picture drawn by the game";
 }
 
+// What a help arrow's caption must not lie over, named for a report; empty
+// for what it may lie over (a plain picture of the screen, a text in flight:
+// points flying into a face pass beneath for a moment).
+std::string CaptionObstacle(const T_Objeto& o, const T_TextBox* text) {
+  if (text) {
+    if (text->animaciones && text->animaciones->IsEmpty == 0) return "";
+    return Shown(text->MyTexto);
+  }
+  if (dynamic_cast<const T_Help_Arrow*>(&o)) return "";
+  // A window is a button too (it can be dragged): it is named first.
+  if (dynamic_cast<const T_ventanaSimple*>(&o)) return "a window";
+  if (dynamic_cast<const T_Boton*>(&o)) return "a button (" + PictureName(o) + ")";
+  if (dynamic_cast<const T_CaraParte*>(&o)) return "a face";
+  return "";
+}
+
 // How far `inner` reaches out of `outer`, in pixels (0 when inside).
 float Overflow(const ScreenRect& outer, const ScreenRect& inner) {
   return std::max({outer.left - inner.left, inner.right - outer.right, outer.top - inner.top,
@@ -276,21 +292,10 @@ std::vector<std::string> FindMisplacedTexts() {
     for (const Drawn& d : drawn) {
       if (&d == &*at || d.object == arrow) continue;
       if (!at->rect.Overlaps(d.rect, kSlack)) continue;
-      std::string what;
-      if (d.text) {
-        // Points flying into a face pass beneath for a moment.
-        if (floating.count(d.text) != 0 && captions.count(d.text) == 0) continue;
-        what = Shown(d.text->MyTexto);
-      } else if (dynamic_cast<const T_Boton*>(d.object)) {
-        what = "a button (" + PictureName(*d.object) + ")";
-      } else if (dynamic_cast<const T_CaraParte*>(d.object)) {
-        what = "a face";
-      } else if (dynamic_cast<const T_ventanaSimple*>(d.object)) {
-        what = "a window";
-      } else {
-        continue;
+      const std::string what = CaptionObstacle(*d.object, d.text);
+      if (!what.empty()) {
+        problems.push_back("the caption " + Shown(caption->MyTexto) + " lies over " + what);
       }
-      problems.push_back("the caption " + Shown(caption->MyTexto) + " lies over " + what);
     }
   }
   // Texts written on the same picture keep clear of each other. Lines
@@ -310,6 +315,17 @@ std::vector<std::string> FindMisplacedTexts() {
     }
   }
   return problems;
+}
+
+std::vector<ScreenRect> CaptionObstacles(const T_TextBox& caption) {
+  std::vector<ScreenRect> out;
+  ObjectList.ForEach([&](const ObjetoPtr& o) {
+    if (o.get() == &caption) return;
+    const auto* box = dynamic_cast<const T_TextBox*>(o.get());
+    const auto rect = box ? DrawnTextRect(*box) : DrawnPictureRect(*o);
+    if (rect && !CaptionObstacle(*o, box).empty()) out.push_back(*rect);
+  });
+  return out;
 }
 
 std::vector<std::pair<float, float>> FindButtonLabels(const std::string& text) {

@@ -56,6 +56,11 @@ ScreenRect InsideBorder(const T_ventanaSimple& window, const ScreenRect& outer);
 // when all is well.
 std::vector<std::string> FindMisplacedTexts();
 
+// The rectangles a help arrow's caption must keep clear of, as drawn now:
+// every other text (but texts in flight), button, face part and window of
+// ObjectList.
+std::vector<ScreenRect> CaptionObstacles(const T_TextBox& caption);
+
 // The middles of the labels reading `text` (highlight marks aside) on the
 // buttons of ObjectList that are drawn, top to bottom and left to right:
 // where a script clicks a button by what it says (click-label).

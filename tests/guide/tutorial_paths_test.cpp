@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "guide/good_person_test.h"
+#include "guide/gpt_offer.h"
 #include "guide/tutorial_fixture.h"
 #include "profile/achievements.h"
 #include "profile/active_profile.h"
@@ -299,6 +301,37 @@ TEST_F(TutorialPlayersTest, ANewPlayerIsAskedAndTheFirstKeepsTheirStep) {
   EXPECT_FALSE(OpenTutorialQuestion());
   EXPECT_FALSE(OpenTutorialStepWindow());
   EXPECT_FALSE(Scroller());
+}
+
+// The good person test's offer would lie over the level selection's steps
+// (and they over its buttons): it waits for the tutorial's end.
+TEST_F(TutorialPlayersTest, TheGoodPersonTestIsNotOfferedWhileTheTutorialRuns) {
+  InstallGoodPersonTest();
+  StartFirstLevel();
+  Accept();
+  CurrentProfile->byte_GoodPersonQuestions = 1;  // the offer was left unanswered
+  ContinueTo(3);
+  Click(T_Boton_StateAnterior::Me());
+  ASSERT_TRUE(LevelSelect());
+  EXPECT_FALSE(T_Ventana_GTP_YesNo_Check::Open()) << "a level's step is waiting";
+  Click(LevelSelect()->Boton_EmpezarNivel);
+  ASSERT_TRUE(Level());
+  JumpTo(37);
+  FinishLevel();
+  Click(T_Boton_Terminar_Nivel::Me());
+  ASSERT_TRUE(LevelSelect());
+  ASSERT_EQ(StepNow(), 38);
+  EXPECT_FALSE(T_Ventana_GTP_YesNo_Check::Open()) << "the level selection is being explained";
+  // The tutorial's end: the next visit offers the test.
+  for (int step = 38; step < 42; ++step) PressWindowButton();
+  Click(LevelSelect()->Boton_EmpezarNivel);
+  ASSERT_TRUE(Level());
+  JumpTo(46);
+  FinishLevel();
+  ASSERT_FALSE(T_Tutorial::Me());
+  Click(T_Boton_Terminar_Nivel::Me());
+  ASSERT_TRUE(LevelSelect());
+  EXPECT_TRUE(T_Ventana_GTP_YesNo_Check::Open());
 }
 
 TEST_F(TutorialPlayersTest, QuittingInTheMiddleAsksAgainAfterARestart) {

@@ -328,11 +328,13 @@ TEST_F(TutorialTest, EveryStepsWindowsFitTheirTextAndTheScreenInEveryLanguage) {
       const auto windows = OpenTutorialStepWindows(n);
       ASSERT_FALSE(windows.empty());
       // The wider windows of the end-of-level screen and the level selection,
-      // and the narrow ones that leave the level selection's rows in sight.
-      const float width = n >= 30 && n <= 35   ? 800 / 1.5f
-                          : n == 40            ? 800.0f
-                          : n == 38 || n == 41 ? 320.0f
-                                               : 400.0f;
+      // and the narrow ones that leave the level selection's rows and the
+      // flight of a build's pieces in sight.
+      const bool narrow = n == 17 || n == 18 || n == 38 || n == 41;
+      const float width = n >= 30 && n <= 35 ? 800 / 1.5f
+                          : n == 40          ? 800.0f
+                          : narrow           ? 320.0f
+                                             : 400.0f;
       EXPECT_FLOAT_EQ(windows.front()->MyWidth, width);
       for (const auto& w : windows) {
         lines_fit(*w, w->MyText, "text");

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "faces/cara.h"
 #include "platform/files.h"
 #include "render/mouse_pointer.h"
 #include "text/textbox.h"
+#include "ui/window.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -155,13 +157,14 @@ TEST_F(TextFitTest, TextsOnTheSamePictureMustNotRunIntoEachOther) {
 
 // A help arrow's caption lies over the screen beside what the arrow points
 // at, a text in flight passes over pictures, and points in the numbers' font
-// lie across a face: they only have to stay on the screen.
+// lie across a face: they need no picture under them, and only have to stay
+// on the screen.
 TEST_F(TextFitTest, CaptionsNumbersAndTextsInFlightOnlyHaveToStayOnTheScreen) {
   auto readout = Label(400, 300, "Punkte: 0");
   auto arrow = T_Help_Arrow::createme(400, 300, 90, 10, "Close");
   ASSERT_TRUE(arrow->HelpText);
   arrow->HelpText->X = readout->X;
-  arrow->HelpText->y = readout->y;
+  arrow->HelpText->y = readout->y + 40;
   auto small = std::make_shared<T_Objeto>();
   small->SpriteChange(Picture(20, 20));
   small->SetOnCreationProps(200, 200, small);
@@ -180,6 +183,50 @@ TEST_F(TextFitTest, CaptionsNumbersAndTextsInFlightOnlyHaveToStayOnTheScreen) {
   const std::string report = Joined(FindMisplacedTexts());
   EXPECT_NE(report.find("'Close' runs"), std::string::npos) << report;
   EXPECT_NE(report.find("'+12' runs"), std::string::npos) << report;
+  arrow->DeleteMe();
+}
+
+// A caption names what its arrow points at: lying over another text, a
+// button, a face or a window it hides them, or seems to name them.
+TEST_F(TextFitTest, ACaptionMustNotLieOverATextAButtonAFaceOrAWindow) {
+  auto arrow = T_Help_Arrow::createme(60, 560, 90, 10, "Close");
+  ASSERT_TRUE(arrow->HelpText);
+  auto readout = Label(400, 100, "Punkte: 0");
+  auto button = std::make_shared<RecordingButton>();
+  button->SpriteChange(Picture(100, 30));
+  button->SetOnCreationProps(400, 200, button);
+  auto face = std::make_shared<T_CaraParte>();
+  face->SpriteChange(Picture(40, 40));
+  face->SetOnCreationProps(400, 300, face);
+  auto window = std::make_shared<T_ventanaSimple>();
+  window->SpriteChange(Picture(200, 80));
+  window->SetOnCreationProps(400, 420, window);
+  // A plain picture of the screen (a panel, a shelf) may lie beneath.
+  auto panel = std::make_shared<T_Objeto>();
+  panel->SpriteChange(Picture(200, 60));
+  panel->SetOnCreationProps(650, 300, panel);
+  const struct {
+    float x, y;
+    const char* what;
+  } cases[] = {{400, 100, "'Punkte: 0'"},
+               {400, 200, "a button"},
+               {400, 300, "a face"},
+               {400, 420, "a window"}};
+  for (const auto& c : cases) {
+    arrow->HelpText->X = c.x;
+    arrow->HelpText->y = c.y;
+    const std::string report = Joined(FindMisplacedTexts());
+    EXPECT_NE(report.find(std::string("the caption 'Close' lies over ") + c.what),
+              std::string::npos)
+        << c.what << ": " << report;
+  }
+  arrow->HelpText->X = 650;
+  arrow->HelpText->y = 300;
+  EXPECT_EQ(Joined(FindMisplacedTexts()), "");
+  // Beside them, clear of all.
+  arrow->HelpText->X = 600;
+  arrow->HelpText->y = 520;
+  EXPECT_EQ(Joined(FindMisplacedTexts()), "");
   arrow->DeleteMe();
 }
 
