@@ -187,7 +187,7 @@ void PrintHelp() {
       "                        Escape)\n"
       "  settle                wait, in real time, until the highscore worker is idle\n"
       "\n"
-      "Script expectations (the first that does not hold ends the run with status 1):\n"
+      "Script expectations (one that fails ends the run with status 1):\n"
       "  expect WHAT [VALUE]   WHAT reads VALUE, the rest of the line (a locale key\n"
       "                        also matches its text in the game's language). WHAT is\n"
       "                        one of title, message, windows: the window on top (none\n"
