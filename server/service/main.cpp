@@ -29,6 +29,7 @@
 #include <string>
 #include <thread>
 
+#include "routes.h"
 #include "score_api.h"
 #include "score_db.h"
 
@@ -59,20 +60,6 @@ std::string Now() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
-}
-
-// The database's last failure goes to the log with an answer of 503 (its
-// text names hosts and errors, never a request's contents).
-ScoreStore* log_store = nullptr;
-
-void Answer(const ApiResponse& a, httplib::Response& res) {
-  if (a.status == 503 && log_store) {
-    std::fputs((Now() + " database: " + log_store->LastError() + "\n").c_str(), stderr);
-  }
-  res.status = a.status;
-  if (a.retry_after > 0) res.set_header("Retry-After", std::to_string(a.retry_after));
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(a.body, "application/json");
 }
 
 }  // namespace
@@ -149,7 +136,6 @@ int main(int argc, char** argv) {
   {
     ScoreDatabase db(db_settings);
     ScoreApi api(db, limits);
-    log_store = &db;
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_read_timeout(5, 0);
@@ -157,42 +143,9 @@ int main(int argc, char** argv) {
     server.set_keep_alive_timeout(5);
     server.set_payload_max_length(4096);
 
-    // The client's address: the peer, or the one a trusted proxy names.
-    auto address = [&](const httplib::Request& req) {
-      if (!trusted_proxy.empty() && req.remote_addr == trusted_proxy &&
-          req.has_header("X-Forwarded-For")) {
-        std::string chain = req.get_header_value("X-Forwarded-For");
-        const auto comma = chain.rfind(',');
-        if (comma != std::string::npos) chain = chain.substr(comma + 1);
-        const auto b = chain.find_first_not_of(' ');
-        return b == std::string::npos ? req.remote_addr : chain.substr(b);
-      }
-      return req.remote_addr;
-    };
-    auto json_body = [](const httplib::Request& req) {
-      const std::string type = req.get_header_value("Content-Type");
-      return type.rfind("application/json", 0) == 0;
-    };
-
-    server.Post("/v1/players", [&](const httplib::Request& req, httplib::Response& res) {
-      if (!json_body(req)) return Answer({415, R"({"error":"JSON expected"})", 0}, res);
-      Answer(api.NewPlayer(req.body, address(req)), res);
+    InstallRoutes(server, api, trusted_proxy, [&db] {
+      std::fputs((Now() + " database: " + db.LastError() + "\n").c_str(), stderr);
     });
-    server.Post("/v1/scores", [&](const httplib::Request& req, httplib::Response& res) {
-      if (!json_body(req)) return Answer({415, R"({"error":"JSON expected"})", 0}, res);
-      Answer(api.NewScore(req.body, address(req)), res);
-    });
-    server.Get("/v1/rankings", [&](const httplib::Request& req, httplib::Response& res) {
-      std::map<std::string, std::string> query;
-      for (const auto& [k, v] : req.params) {
-        // A parameter given twice is malformed.
-        if (!query.emplace(k, v).second)
-          return Answer({400, R"({"error":"repeated parameter"})", 0}, res);
-      }
-      Answer(api.Rankings(query, address(req)), res);
-    });
-    server.Get("/v1/health",
-               [&](const httplib::Request&, httplib::Response& res) { Answer(api.Health(), res); });
 
     // Each request is timed from the moment its head was read (the same
     // thread routes it and logs it).
@@ -238,7 +191,6 @@ int main(int argc, char** argv) {
       server.stop();
     }).detach();
     server.listen_after_bind();
-    log_store = nullptr;
     std::cerr << Now() << " stopped\n";
   }
   mysql_library_end();

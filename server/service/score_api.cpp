@@ -110,6 +110,7 @@ ApiResponse ScoreApi::NewPlayer(const std::string& body, const std::string& addr
     case DbResult::kOk:
       return {201, json{{"id", id}}.dump(), 0};
     case DbResult::kRefused:
+    case DbResult::kUnknownId:
     case DbResult::kTooMany:
       return Error(400, "name refused");
     case DbResult::kUnavailable:
@@ -127,7 +128,7 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
   const std::string table = ok ? StringMember(j, "category", ok) : "";
   const std::string submission = ok ? StringMember(j, "submission", ok) : "";
   if (!ok) return Error(400, "id, category, score and submission are needed");
-  if (!ValidHexName(id)) return Error(400, "unknown id");
+  if (!ValidHexName(id)) return Error(400, "unknown online id");
   if (!ValidHexName(submission)) return Error(400, "a submission is 32 hexadecimal digits");
   if (!IsHighscoreTable(table)) return Error(400, "unknown category");
   const auto score = j.find("score");
@@ -137,7 +138,7 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
   }
   int wait = 0;
   if (limited_ && !by_id_.Allow(id, std::chrono::steady_clock::now(), wait)) {
-    r = Error(429, "too many scores for this player");
+    r = Error(429, "too many submissions");
     r.retry_after = wait;
     return r;
   }
@@ -146,9 +147,11 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
     case DbResult::kOk:
       return {already ? 200 : 201, json{{"recorded", true}}.dump(), 0};
     case DbResult::kRefused:
-      return Error(400, "unknown id or score refused");
+      return Error(400, "impossible score");
+    case DbResult::kUnknownId:
+      return Error(400, "unknown online id");
     case DbResult::kTooMany:
-      r = Error(429, "too many scores for this player");
+      r = Error(429, "too many submissions");
       r.retry_after = 60;
       return r;
     case DbResult::kUnavailable:
@@ -181,6 +184,7 @@ ApiResponse ScoreApi::Rankings(const std::map<std::string, std::string>& query,
     case DbResult::kOk:
       break;
     case DbResult::kRefused:
+    case DbResult::kUnknownId:
     case DbResult::kTooMany:
       return Error(400, "unknown category or period");
     case DbResult::kUnavailable:

@@ -229,6 +229,8 @@ DbResult ScoreDatabase::Run(F&& step) {
         return DbResult::kRefused;
       case Step::kTooMany:
         return DbResult::kTooMany;
+      case Step::kUnknownId:
+        return DbResult::kUnknownId;
       case Step::kRetry:
         Drop(*c, why);
         break;
@@ -300,7 +302,10 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
     // The routines refuse with a signalled error (an unknown id, a score
     // the server will not take): asking another node changes nothing.
     if (st.Errno() == ER_SIGNAL_EXCEPTION) {
-      return st.Error().find("too many") != std::string::npos ? Step::kTooMany : Step::kRefused;
+      const std::string message = st.Error();
+      if (message.find("too many") != std::string::npos) return Step::kTooMany;
+      if (message.find("unknown online id") != std::string::npos) return Step::kUnknownId;
+      return Step::kRefused;
     }
     why = "submission: " + st.Error();
     return Step::kRetry;

@@ -42,7 +42,8 @@ bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::stri
 
 enum class DbResult {
   kOk,
-  kRefused,      // the database refused what was asked (an unknown online id)
+  kRefused,      // the database refused what was asked (a score it will not take)
+  kUnknownId,    // the online id is not the database's
   kTooMany,      // the database's own rate for one online id is spent
   kUnavailable,  // no host answered
 };
@@ -89,7 +90,7 @@ class ScoreDatabase : public ScoreStore {
  private:
   struct Connection;
   class Lease;
-  enum class Step { kDone, kRefused, kTooMany, kRetry };
+  enum class Step { kDone, kRefused, kUnknownId, kTooMany, kRetry };
   // Runs one database step on a leased connection, moving along the hosts
   // while the step asks for a retry. The step may report a refusal.
   template <typename F>

@@ -54,10 +54,14 @@ void StoreOnlineId(const OnlineIdResult& r) {
 T_HighscoreService& Highscores() {
   if (!service) {
     const HighscoreSettings settings = LoadHighscoreSettings();
-    T_DebugLog::NewPrint("Highscores: server " + settings.host +
-                         (settings.socket.empty() ? "" : " (socket)") + ", schema " +
-                         settings.schema + ", user " + settings.user +
-                         (settings.source.empty() ? "" : ", from " + settings.source));
+    const std::string from = settings.source.empty() ? "" : ", from " + settings.source;
+    if (!settings.url.empty()) {
+      T_DebugLog::NewPrint("Highscores: score service " + settings.url + from);
+    } else {
+      T_DebugLog::NewPrint("Highscores: server " + settings.host +
+                           (settings.socket.empty() ? "" : " (socket)") + ", schema " +
+                           settings.schema + ", user " + settings.user + from);
+    }
     service = std::make_unique<T_HighscoreService>(settings, PendingFile(), ArchiveFile());
   }
   return *service;

@@ -29,8 +29,8 @@ struct T_HighscoreService::Core {
   bool HasWork() const {  // under mutex
     return !loaded || ranking_job.has_value() || pending_dirty;
   }
-  void SendPending(T_UpdateOnlineHighscore& client, bool& server_down);
-  void ReadRanking(T_UpdateOnlineHighscore& client, bool server_down);
+  void SendPending(HighscoreBackend& client, bool& server_down);
+  void ReadRanking(HighscoreBackend& client, bool server_down);
   void Log(const std::string& line) {  // under mutex; bounded, in case nobody reads it
     if (log.size() < 200) log.push_back(line);
   }
@@ -62,7 +62,7 @@ struct T_HighscoreService::Core {
   std::vector<OnlineIdResult> ids;
   std::map<std::pair<std::string, std::string>, std::string> known_ids;  // (profile, name)
   std::vector<std::string> log;
-  T_UpdateOnlineHighscore* live_client = nullptr;  // the worker's, while it runs
+  HighscoreBackend* live_client = nullptr;  // the worker's, while it runs
 
   // Held while the file is written: one writer at a time, and never `mutex`.
   std::mutex file_mutex;
@@ -245,8 +245,10 @@ void T_HighscoreService::Core::LoadFile() {
 }
 
 void T_HighscoreService::Core::Run() {
-  // The connection lives on this thread only.
-  T_UpdateOnlineHighscore worker_client(settings);
+  // The connection lives on this thread only: the database's, or the
+  // score service's when the settings name one.
+  const std::unique_ptr<HighscoreBackend> backend = MakeHighscoreBackend(settings);
+  HighscoreBackend& worker_client = *backend;
   LoadFile();
   std::unique_lock lock(mutex);
   live_client = &worker_client;
@@ -275,7 +277,7 @@ void T_HighscoreService::Core::Run() {
   done.notify_all();
 }
 
-void T_HighscoreService::Core::SendPending(T_UpdateOnlineHighscore& client, bool& server_down) {
+void T_HighscoreService::Core::SendPending(HighscoreBackend& client, bool& server_down) {
   std::vector<PendingScore> scores;
   {
     std::lock_guard lock(mutex);
@@ -341,7 +343,7 @@ void T_HighscoreService::Core::SendPending(T_UpdateOnlineHighscore& client, bool
   }
 }
 
-void T_HighscoreService::Core::ReadRanking(T_UpdateOnlineHighscore& client, bool server_down) {
+void T_HighscoreService::Core::ReadRanking(HighscoreBackend& client, bool server_down) {
   std::optional<RankingJob> job;
   {
     std::lock_guard lock(mutex);
@@ -355,15 +357,8 @@ void T_HighscoreService::Core::ReadRanking(T_UpdateOnlineHighscore& client, bool
     // The submissions just found the server unreachable: no second wait.
     r.error = client.LastError();
   } else {
-    client.Change_Categoria(job->category);
-    client.Change_Rango(job->period, job->previous);
-    r.ok = client.GetRanking();
-    if (r.ok) {
-      r.rows = client.RankingLista;
-      r.seconds_left = client.SecondsLeft;
-    } else {
-      r.error = client.LastError();
-    }
+    r.ok = client.ReadRanking(job->category, job->period, job->previous, r.rows, r.seconds_left);
+    if (!r.ok) r.error = client.LastError();
   }
   std::lock_guard lock(mutex);
   if (!r.ok) Log("Highscores: the ranking could not be read: " + r.error);

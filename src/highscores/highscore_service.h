@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "highscores/highscore_backend.h"
 #include "highscores/highscore_client.h"
 #include "highscores/highscore_settings.h"
 #include "highscores/pending_scores.h"

@@ -3,14 +3,15 @@
 // code, and the password is never logged or shown.
 //
 // The settings file has one "key=value" a line ('#' starts a comment line);
-// the keys are host, port, socket, schema, user and password. The file is
+// the keys are host, port, socket, schema, user and password, or url alone
+// for a shared server's score service. The file is
 // the first of these that exists:
 //   $BROLM_HIGHSCORES_FILE
 //   DataFolder + "highscores.ini"                 (a shared server)
 //   DataFolder + "highscore-server/client.ini"    (the private server that
 //                                                  ./play starts)
 // Then the environment variables BROLM_HIGHSCORES_HOST, _PORT, _SOCKET,
-// _SCHEMA, _USER and _PASSWORD replace single values.
+// _SCHEMA, _USER, _PASSWORD and _URL replace single values.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ struct HighscoreSettings {
   unsigned connect_timeout = 3;
   unsigned read_timeout = 4;
   unsigned write_timeout = 4;
+  // The score service of a shared server (http://... or https://...): when
+  // set, the game talks to it over HTTP and the database settings above are
+  // not used (highscore_http.h).
+  std::string url;
   std::string source;  // the settings file read, or "" (for the log)
 };
 

@@ -121,11 +121,9 @@ TEST(ScoreServiceScores, TheDatabaseAnswerBecomesTheStatus) {
     DbResult result;
     bool already;
     int status;
-  } cases[] = {{DbResult::kOk, false, 201},
-               {DbResult::kOk, true, 200},
-               {DbResult::kRefused, false, 400},
-               {DbResult::kTooMany, false, 429},
-               {DbResult::kUnavailable, false, 503}};
+  } cases[] = {{DbResult::kOk, false, 201},      {DbResult::kOk, true, 200},
+               {DbResult::kRefused, false, 400}, {DbResult::kUnknownId, false, 400},
+               {DbResult::kTooMany, false, 429}, {DbResult::kUnavailable, false, 503}};
   for (const auto& c : cases) {
     FakeStore store;
     store.result = c.result;

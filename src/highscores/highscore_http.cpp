@@ -1,0 +1,196 @@
+#include "highscores/highscore_http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+using nlohmann::json;
+
+namespace {
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
+  auto* body = static_cast<std::string*>(out);
+  // An answer of the service is small; anything much larger is not one.
+  if (body->size() + size * count > 1024 * 1024) return 0;
+  body->append(data, size * count);
+  return size * count;
+}
+
+std::string Escape(CURL* curl, const std::string& s) {
+  char* e = curl_easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
+  std::string out = e ? e : "";
+  curl_free(e);
+  return out;
+}
+
+// A JSON object from an answer's body; null when it is not one.
+json Object(const std::string& body) {
+  json j = json::parse(body, nullptr, /*allow_exceptions=*/false);
+  return j.is_object() ? j : json();
+}
+
+}  // namespace
+
+T_HttpHighscoreClient::T_HttpHighscoreClient(HighscoreSettings settings)
+    : settings_(std::move(settings)), url_(settings_.url) {
+  while (!url_.empty() && url_.back() == '/') url_.pop_back();
+  static std::once_flag global;
+  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  curl_ = curl_easy_init();
+}
+
+T_HttpHighscoreClient::~T_HttpHighscoreClient() {
+  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+int T_HttpHighscoreClient::Progress(void* self, long long, long long, long long, long long) {
+  return static_cast<T_HttpHighscoreClient*>(self)->cancelled_ ? 1 : 0;
+}
+
+bool T_HttpHighscoreClient::Call(const std::string& method, const std::string& path,
+                                 const std::string& body, Reply& reply) {
+  connect_failed_ = true;
+  reply = {};
+  CURL* curl = static_cast<CURL*>(curl_);
+  if (!curl) {
+    error_ = "score service: no HTTP client";
+    return false;
+  }
+  if (cancelled_) {
+    error_ = "score service: cancelled";
+    return false;
+  }
+  curl_easy_reset(curl);
+  const std::string url = url_ + path;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // Only the service's own schemes, and no redirection elsewhere.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connect_timeout));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT,
+                   static_cast<long>(settings_.connect_timeout + settings_.read_timeout +
+                                     settings_.write_timeout));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brolm");
+  curl_slist* headers = nullptr;
+  if (method == "POST") {
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  }
+  headers = curl_slist_append(headers, "Accept: application/json");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  const CURLcode r = curl_easy_perform(curl);
+  curl_slist_free_all(headers);
+  if (r != CURLE_OK) {
+    error_ = std::string("score service: ") + (cancelled_ ? "cancelled" : curl_easy_strerror(r));
+    return false;
+  }
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  // An answer of 503 means the service has no database: unreachable too.
+  connect_failed_ = reply.status == 503;
+  return true;
+}
+
+void T_HttpHighscoreClient::Refused(const Reply& reply) {
+  const json j = Object(reply.body);
+  const auto e = j.is_object() ? j.find("error") : j.end();
+  std::string what = j.is_object() && e != j.end() && e->is_string() ? e->get<std::string>() : "";
+  if (what.size() > 200) what.resize(200);
+  error_ = "score service: " + std::to_string(reply.status) + (what.empty() ? "" : " " + what);
+}
+
+std::string T_HttpHighscoreClient::RequestOnlineId(const std::string& name) {
+  Reply reply;
+  if (!Call("POST", "/v1/players",
+            json{{"name", name}}.dump(-1, ' ', false, json::error_handler_t::replace), reply)) {
+    return "";
+  }
+  if (reply.status != 201) {
+    Refused(reply);
+    return "";
+  }
+  const json j = Object(reply.body);
+  const auto id = j.is_object() ? j.find("id") : j.end();
+  if (id == j.end() || !id->is_string() || id->get<std::string>().empty() ||
+      id->get<std::string>().size() > 40) {
+    error_ = "score service: no id in the answer";
+    return "";
+  }
+  return id->get<std::string>();
+}
+
+bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
+                                               const std::string& table,
+                                               const std::string& submission) {
+  connect_failed_ = false;
+  if (score == 0) return true;
+  Reply reply;
+  const json body = {{"id", id}, {"category", table}, {"score", score}, {"submission", submission}};
+  if (!Call("POST", "/v1/scores", body.dump(-1, ' ', false, json::error_handler_t::replace),
+            reply)) {
+    return false;
+  }
+  if (reply.status == 200 || reply.status == 201) return true;
+  Refused(reply);
+  return false;
+}
+
+bool T_HttpHighscoreClient::ReadRanking(const std::string& category, const std::string& period,
+                                        bool previous, std::vector<RankingRow>& rows,
+                                        long long& seconds_left) {
+  CURL* curl = static_cast<CURL*>(curl_);
+  if (!curl) {
+    error_ = "score service: no HTTP client";
+    return false;
+  }
+  const std::string path = "/v1/rankings?category=" + Escape(curl, HighscoreTableOf(category)) +
+                           "&period=" + Escape(curl, period) +
+                           "&previous=" + (previous ? "1" : "0") +
+                           "&limit=" + std::to_string(kRankingRows);
+  Reply reply;
+  if (!Call("GET", path, "", reply)) return false;
+  if (reply.status != 200) {
+    Refused(reply);
+    return false;
+  }
+  const json j = Object(reply.body);
+  const auto list = j.is_object() ? j.find("rows") : j.end();
+  if (list == j.end() || !list->is_array() ||
+      list->size() > static_cast<std::size_t>(kRankingRows)) {
+    error_ = "score service: no ranking in the answer";
+    return false;
+  }
+  std::vector<RankingRow> read;
+  for (const json& r : *list) {
+    if (!r.is_object() || !r.contains("name") || !r["name"].is_string() || !r.contains("score") ||
+        !r["score"].is_number_integer() || !r.contains("date") || !r["date"].is_string() ||
+        !r.contains("time") || !r["time"].is_string()) {
+      error_ = "score service: a ranking row is not as expected";
+      return false;
+    }
+    const long long score = r["score"].get<long long>();
+    if (score < INT32_MIN || score > INT32_MAX) {
+      error_ = "score service: a ranking score out of range";
+      return false;
+    }
+    RankingRow row = RankingRow::Createme();
+    row.Insert_String(r["name"].get<std::string>());
+    row.Insert_Int(static_cast<int>(score));
+    row.Insert_String(r["date"].get<std::string>());
+    row.Insert_String(r["time"].get<std::string>());
+    read.push_back(std::move(row));
+  }
+  const auto left = j.find("seconds_left");
+  seconds_left = left != j.end() && left->is_number_integer() ? left->get<long long>() : -1;
+  rows = std::move(read);
+  return true;
+}
