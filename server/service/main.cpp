@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(5);
     server.set_payload_max_length(4096);
+    // Small answers written in pieces: without this, each waits for the
+    // client's delayed acknowledgement (tens of milliseconds).
+    server.set_tcp_nodelay(true);
 
     InstallRoutes(server, api, trusted_proxy, [&db] {
       std::fputs((Now() + " database: " + db.LastError() + "\n").c_str(), stderr);

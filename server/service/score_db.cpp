@@ -4,6 +4,7 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -27,20 +28,38 @@ bool ParsePort(const std::string& v, unsigned& port) {
   return true;
 }
 
-// A prepared statement that closes itself.
+// A connection's prepared statements by their text: each is prepared once
+// per connection and run again with new parameters.
+using StatementCache = std::map<std::string, MYSQL_STMT*>;
+
+// One use of a prepared statement of a connection.
 class Statement {
  public:
-  explicit Statement(MYSQL* db) : s_(mysql_stmt_init(db)) {}
+  Statement(MYSQL* db, StatementCache& cache) : db_(db), cache_(cache) {}
   ~Statement() {
-    if (s_) mysql_stmt_close(s_);
+    if (!s_) return;
+    if (owned_) {
+      mysql_stmt_close(s_);
+    } else {
+      mysql_stmt_free_result(s_);
+    }
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   MYSQL_STMT* get() const { return s_; }
-  unsigned Errno() const { return s_ ? mysql_stmt_errno(s_) : ER_OUTOFMEMORY; }
-  std::string Error() const { return s_ ? mysql_stmt_error(s_) : "out of memory"; }
+  unsigned Errno() const { return s_ ? mysql_stmt_errno(s_) : mysql_errno(db_); }
+  std::string Error() const { return s_ ? mysql_stmt_error(s_) : mysql_error(db_); }
   bool Prepare(const std::string& sql) {
-    return s_ && mysql_stmt_prepare(s_, sql.c_str(), sql.size()) == 0;
+    if (const auto it = cache_.find(sql); it != cache_.end()) {
+      s_ = it->second;
+      return true;
+    }
+    s_ = mysql_stmt_init(db_);
+    owned_ = true;
+    if (!s_ || mysql_stmt_prepare(s_, sql.c_str(), sql.size()) != 0) return false;
+    cache_[sql] = s_;
+    owned_ = false;
+    return true;
   }
   bool Bind(MYSQL_BIND* binds) { return mysql_stmt_bind_param(s_, binds) == 0; }
   bool Execute() { return mysql_stmt_execute(s_) == 0; }
@@ -52,7 +71,10 @@ class Statement {
   }
 
  private:
-  MYSQL_STMT* s_;
+  MYSQL* db_;
+  StatementCache& cache_;
+  MYSQL_STMT* s_ = nullptr;
+  bool owned_ = false;  // not in the cache: closed at the end of this use
 };
 
 MYSQL_BIND TextParam(const std::string& s, unsigned long& length) {
@@ -122,6 +144,13 @@ bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::stri
 struct ScoreDatabase::Connection {
   MYSQL* db = nullptr;
   std::size_t host = 0;  // the host it uses (or tries next)
+  StatementCache prepared;
+  void Close() {
+    for (auto& [sql, st] : prepared) mysql_stmt_close(st);
+    prepared.clear();
+    if (db) mysql_close(db);
+    db = nullptr;
+  }
 };
 
 // A connection taken from the pool for one request, given back at the end.
@@ -163,9 +192,7 @@ ScoreDatabase::ScoreDatabase(ScoreDbSettings settings) : settings_(std::move(set
 }
 
 ScoreDatabase::~ScoreDatabase() {
-  for (auto& c : pool_) {
-    if (c->db) mysql_close(c->db);
-  }
+  for (auto& c : pool_) c->Close();
 }
 
 std::string ScoreDatabase::LastError() const {
@@ -179,8 +206,7 @@ void ScoreDatabase::Drop(Connection& c, const std::string& why) {
     last_error_ = settings_.hosts[c.host].first + ":" +
                   std::to_string(settings_.hosts[c.host].second) + ": " + why;
   }
-  if (c.db) mysql_close(c.db);
-  c.db = nullptr;
+  c.Close();
   c.host = (c.host + 1) % settings_.hosts.size();
 }
 
@@ -222,7 +248,7 @@ DbResult ScoreDatabase::Run(F&& step) {
   for (std::size_t a = 0; a < attempts; ++a) {
     if (!Open(*c)) continue;
     std::string why;
-    switch (step(c->db, why)) {
+    switch (step(c->db, c->prepared, why)) {
       case Step::kDone:
         return DbResult::kOk;
       case Step::kRefused:
@@ -240,8 +266,8 @@ DbResult ScoreDatabase::Run(F&& step) {
 }
 
 DbResult ScoreDatabase::NewPlayer(const std::string& name, std::string& id) {
-  return Run([&](MYSQL* db, std::string& why) {
-    Statement st(db);
+  return Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
+    Statement st(db, cache);
     unsigned long length = 0;
     MYSQL_BIND in = TextParam(name, length);
     char out_id[64] = {};
@@ -273,9 +299,9 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
   // after the server committed it finds the row on the next host, and that
   // row is this request's own.
   bool called = false;
-  return Run([&](MYSQL* db, std::string& why) {
+  return Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
     {
-      Statement st(db);
+      Statement st(db, cache);
       unsigned long length = 0;
       MYSQL_BIND in = TextParam(submission, length);
       if (!st.Prepare("SELECT 1 FROM " + table + " WHERE submission = ?") || !st.Bind(&in) ||
@@ -286,7 +312,7 @@ DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, 
       already = mysql_stmt_num_rows(st.get()) > 0 && !called;
       if (mysql_stmt_num_rows(st.get()) > 0) return Step::kDone;
     }
-    Statement st(db);
+    Statement st(db, cache);
     unsigned long lengths[3] = {};
     MYSQL_BIND b[4] = {TextParam(id, lengths[0]),
                        {},
@@ -317,8 +343,8 @@ DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string&
   const std::string sql = RankingStatement(table, period, previous);
   const std::string end_sql = PeriodEndStatement(period);
   if (sql.empty() || end_sql.empty()) return DbResult::kRefused;
-  return Run([&](MYSQL* db, std::string& why) {
-    Statement st(db);
+  return Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
+    Statement st(db, cache);
     if (!st.Prepare(sql) || !st.Execute()) {
       why = "ranking: " + st.Error();
       return Step::kRetry;
@@ -358,7 +384,7 @@ DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string&
       why = "ranking: " + st.Error();
       return Step::kRetry;
     }
-    Statement end(db);
+    Statement end(db, cache);
     long long seconds = -1;
     my_bool is_null = 0;
     MYSQL_BIND col{};
@@ -377,7 +403,7 @@ DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string&
 }
 
 bool ScoreDatabase::Ping() {
-  return Run([](MYSQL* db, std::string& why) {
+  return Run([](MYSQL* db, StatementCache&, std::string& why) {
            if (mysql_query(db, "SELECT 1") != 0) {
              why = std::string("ping: ") + mysql_error(db);
              return Step::kRetry;

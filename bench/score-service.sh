@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Benchmarks of the shared highscores through the score service: a local
+# cluster of 1 node, then of 3, each filled with 1,000,000 score rows spread
+# over two months in the first category's table, one service copy without
+# rate limits, and bench/score_service_bench (submissions a second from 8
+# and 32 clients at once; ranking latency for each period).
+#   bench/score-service.sh [BUILD]      (default build-release)
+#   NODES=3 bench/score-service.sh      (only the cluster of 3)
+# Needs a few minutes and a few GB of disk in $TMPDIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-release}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target brolm-score-service score_service_bench -j "$(nproc)" >/dev/null
+export BROLM_SCORE_SERVICE="$PWD/$build/brolm-score-service"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/brolm-score-bench.XXXXXX")"
+chmod 755 "$work" # the nodes run as the mysql user when started by root
+cleanup() {
+  server/score-service stop "$work/service" >/dev/null 2>&1 || true
+  server/local-cluster stop "$work/cluster" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fill() { # 1,000,000 rows of 2,000 players, one every 5.184 s over 60 days
+  local socket
+  socket="$(sed -n 's/^socket=//p' "$work/cluster/node1/my.cnf")"
+  local sql=(mariadb --no-defaults --socket="$socket" --user=root brolm)
+  "${sql[@]}" -e "INSERT INTO players (online_id, name) SELECT LPAD(HEX(seq), 32, '0'),
+                  CONCAT('Player ', CHAR(65 + seq % 26), CHAR(65 + seq DIV 26 % 26),
+                         CHAR(65 + seq DIV 676)) FROM seq_1_to_2000"
+  local b
+  for b in $(seq 0 9); do
+    "${sql[@]}" -e "INSERT INTO novicev (player, name, score, time)
+      SELECT p.id, p.name, 1 + s.seq * 7919 % 17000,
+             now() - INTERVAL (s.seq * 5184 DIV 1000) SECOND
+      FROM seq_$((b * 100000 + 1))_to_$(((b + 1) * 100000)) s
+      JOIN players p ON p.online_id = LPAD(HEX(s.seq % 2000 + 1), 32, '0')"
+  done
+}
+
+for nodes in ${NODES:-1 3}; do
+  echo "== $nodes node(s)"
+  rm -rf "$work/cluster" "$work/service"
+  server/local-cluster start "$work/cluster" --nodes "$nodes"
+  start=$(date +%s)
+  fill
+  # Every node applies the million rows before the clock starts.
+  server/local-cluster status "$work/cluster" --count novicev >/dev/null
+  echo "filled in $(($(date +%s) - start)) s"
+  server/score-service start "$work/service" --db "$work/cluster/client.ini" --no-rate-limits \
+    --pool 16 --threads 48
+  BROLM_SCORE_SERVICE_URL="$(cat "$work/service/url")" "$build/score_service_bench" \
+    --benchmark_counters_tabular=true
+  server/score-service stop "$work/service"
+  server/local-cluster stop "$work/cluster"
+done
