@@ -1,35 +1,123 @@
 #include "highscores/highscore_backend.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
 #include "highscores/highscore_http.h"
 
 namespace {
 
-// The database itself, through the game's own client.
+// The servers of a hosts= list, "host:port,host:port,..." (3306 without a
+// port); items that do not read as such are skipped.
+std::vector<HighscoreSettings> Servers(const HighscoreSettings& s) {
+  std::vector<HighscoreSettings> out;
+  std::istringstream list(s.hosts);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const auto b = item.find_first_not_of(" \t"), e = item.find_last_not_of(" \t");
+    if (b == std::string::npos) continue;
+    item = item.substr(b, e - b + 1);
+    HighscoreSettings one = s;
+    one.socket.clear();  // a list names servers on the network
+    one.port = 3306;
+    const auto colon = item.rfind(':');
+    if (colon != std::string::npos) {
+      const std::string port = item.substr(colon + 1);
+      const long p = std::strtol(port.c_str(), nullptr, 10);
+      if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos || p < 1 ||
+          p > 65535) {
+        continue;
+      }
+      one.port = static_cast<unsigned>(p);
+      item = item.substr(0, colon);
+    }
+    if (item.empty()) continue;
+    one.host = item;
+    out.push_back(std::move(one));
+  }
+  if (out.empty()) out.push_back(s);
+  return out;
+}
+
+// Whether a failure is the server's answer (the same on every node), not
+// the node's absence.
+bool Refusal(const std::string& error) {
+  for (const char* text : {"unknown online id", "impossible score", "too many submissions"}) {
+    if (error.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The database itself, through the game's own client: the servers of the
+// settings in turn, moving to the next when a call fails for any reason but
+// the server's refusal (a node that is down, or that a cluster has left
+// behind).
 class DatabaseBackend : public HighscoreBackend {
  public:
-  explicit DatabaseBackend(const HighscoreSettings& settings) : client_(settings) {}
+  explicit DatabaseBackend(const HighscoreSettings& settings) : servers_(Servers(settings)) {
+    client_ = std::make_unique<T_UpdateOnlineHighscore>(servers_[0]);
+  }
   std::string RequestOnlineId(const std::string& name) override {
-    return client_.RequestOnlineId(name);
+    std::string id;
+    Try([&](T_UpdateOnlineHighscore& c) { return !(id = c.RequestOnlineId(name)).empty(); });
+    return id;
   }
   bool NewScoreInCategory(const std::string& id, int score, const std::string& table,
                           const std::string& submission) override {
-    return client_.NewScoreInCategory(id, score, table, submission);
+    return Try([&](T_UpdateOnlineHighscore& c) {
+      return c.NewScoreInCategory(id, score, table, submission);
+    });
   }
   bool ReadRanking(const std::string& category, const std::string& period, bool previous,
                    std::vector<RankingRow>& rows, long long& seconds_left) override {
-    client_.Change_Categoria(category);
-    client_.Change_Rango(period, previous);
-    if (!client_.GetRanking()) return false;
-    rows = client_.RankingLista;
-    seconds_left = client_.SecondsLeft;
-    return true;
+    return Try([&](T_UpdateOnlineHighscore& c) {
+      c.Change_Categoria(category);
+      c.Change_Rango(period, previous);
+      if (!c.GetRanking()) return false;
+      rows = c.RankingLista;
+      seconds_left = c.SecondsLeft;
+      return true;
+    });
   }
-  const std::string& LastError() const override { return client_.LastError(); }
-  bool ConnectFailed() const override { return client_.ConnectFailed(); }
-  void Cancel() override {}
+  const std::string& LastError() const override { return error_; }
+  bool ConnectFailed() const override { return connect_failed_; }
+  void Cancel() override {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+  }
 
  private:
-  T_UpdateOnlineHighscore client_;
+  // Runs a call on the current server, then on the others in turn while it
+  // fails without a refusal; the server that answered stays current.
+  template <typename F>
+  bool Try(F&& call) {
+    for (std::size_t tried = 0; tried < servers_.size(); ++tried) {
+      {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) {
+          error_ = "cancelled";
+          return false;
+        }
+      }
+      const bool ok = call(*client_);
+      error_ = client_->LastError();
+      connect_failed_ = client_->ConnectFailed();
+      if (ok) return true;
+      if (Refusal(error_) || servers_.size() == 1) return false;
+      current_ = (current_ + 1) % servers_.size();
+      client_ = std::make_unique<T_UpdateOnlineHighscore>(servers_[current_]);
+    }
+    return false;
+  }
+
+  const std::vector<HighscoreSettings> servers_;
+  std::size_t current_ = 0;
+  std::unique_ptr<T_UpdateOnlineHighscore> client_;
+  std::string error_;
+  bool connect_failed_ = false;
+  std::mutex mutex_;
+  bool cancelled_ = false;
 };
 
 }  // namespace

@@ -39,6 +39,8 @@ void Set(HighscoreSettings& s, const std::string& key, const std::string& value)
     s.user = value;
   } else if (key == "password") {
     s.password = value;
+  } else if (key == "hosts") {
+    s.hosts = value;
   } else if (key == "url") {
     s.url = value;
   }
@@ -75,10 +77,10 @@ HighscoreSettings LoadHighscoreSettings() {
   const struct {
     const char* var;
     const char* key;
-  } env[] = {{"BROLM_HIGHSCORES_HOST", "host"},     {"BROLM_HIGHSCORES_PORT", "port"},
-             {"BROLM_HIGHSCORES_SOCKET", "socket"}, {"BROLM_HIGHSCORES_SCHEMA", "schema"},
-             {"BROLM_HIGHSCORES_USER", "user"},     {"BROLM_HIGHSCORES_PASSWORD", "password"},
-             {"BROLM_HIGHSCORES_URL", "url"}};
+  } env[] = {{"BROLM_HIGHSCORES_HOST", "host"},         {"BROLM_HIGHSCORES_PORT", "port"},
+             {"BROLM_HIGHSCORES_SOCKET", "socket"},     {"BROLM_HIGHSCORES_SCHEMA", "schema"},
+             {"BROLM_HIGHSCORES_HOSTS", "hosts"},       {"BROLM_HIGHSCORES_USER", "user"},
+             {"BROLM_HIGHSCORES_PASSWORD", "password"}, {"BROLM_HIGHSCORES_URL", "url"}};
   for (const auto& e : env) {
     if (const char* v = std::getenv(e.var)) Set(s, e.key, v);
   }

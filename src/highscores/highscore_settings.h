@@ -3,7 +3,7 @@
 // code, and the password is never logged or shown.
 //
 // The settings file has one "key=value" a line ('#' starts a comment line);
-// the keys are host, port, socket, schema, user and password, or url alone
+// the keys are host, port, socket, hosts, schema, user and password, or url alone
 // for a shared server's score service. The file is
 // the first of these that exists:
 //   $BROLM_HIGHSCORES_FILE
@@ -27,6 +27,10 @@ struct HighscoreSettings {
   unsigned connect_timeout = 3;
   unsigned read_timeout = 4;
   unsigned write_timeout = 4;
+  // Several servers to try in turn, "host:port,host:port,..." (the nodes
+  // of a cluster): when one cannot be reached the next is used. Empty: host
+  // and port alone.
+  std::string hosts;
   // The score service of a shared server (http://... or https://...): when
   // set, the game talks to it over HTTP and the database settings above are
   // not used (highscore_http.h).
