@@ -138,13 +138,6 @@ int main(int argc, char** argv) {
     ScoreApi api(db, limits);
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
-    server.set_payload_max_length(4096);
-    // Small answers written in pieces: without this, each waits for the
-    // client's delayed acknowledgement (tens of milliseconds).
-    server.set_tcp_nodelay(true);
 
     InstallRoutes(server, api, trusted_proxy, [&db] {
       std::fputs((Now() + " database: " + db.LastError() + "\n").c_str(), stderr);

@@ -19,6 +19,15 @@ bool JsonBody(const httplib::Request& req) {
 
 void InstallRoutes(httplib::Server& server, ScoreApi& api, const std::string& trusted_proxy,
                    UnavailableHook on_unavailable) {
+  server.set_read_timeout(5, 0);
+  server.set_write_timeout(5, 0);
+  server.set_keep_alive_timeout(5);
+  // A request of the game is a few hundred bytes.
+  server.set_payload_max_length(4096);
+  // Small answers written in pieces: without this, each waits for the
+  // client's delayed acknowledgement (tens of milliseconds).
+  server.set_tcp_nodelay(true);
+
   auto address = [trusted_proxy](const httplib::Request& req) {
     if (!trusted_proxy.empty() && req.remote_addr == trusted_proxy &&
         req.has_header("X-Forwarded-For")) {

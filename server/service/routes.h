@@ -1,7 +1,7 @@
 // The score service's HTTP routes (score_api.h) on a cpp-httplib server:
-// the JSON routes, the client's address (the peer, or the one a trusted
-// proxy names in X-Forwarded-For) and the answers' headers. The service's
-// main and the tests serve the same routes.
+// its timeouts and request size limit, the JSON routes, the client's address (the peer, or the one
+// a trusted proxy names in X-Forwarded-For) and the answers' headers. The service's main and the
+// tests serve the same routes.
 #pragma once
 
 #include <httplib.h>

@@ -4,8 +4,8 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <utility>
 
