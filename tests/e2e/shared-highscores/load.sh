@@ -18,7 +18,7 @@ tables=(novicev amateurv professionalv)
 # node 1 gone, the rest while it comes back. A score without an answer is
 # sent again with the same submission name, as the game does.
 client() {
-  local c="$1" name="Loader $2" id k need sub score table r tries
+  local c="$1" name="Loader $run $2" id k need sub score table r tries
   id="$(new_id "$name")"
   for k in $(seq 0 24); do
     need=$((k < 8 ? 0 : k < 16 ? 1 : 2))
@@ -51,6 +51,10 @@ wait_count() {
 }
 
 letters=(A B C D E F G H)
+# This run's players: a run before on the same cluster left rows of its own.
+alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ
+run=""
+for _ in 1 2 3 4; do run+="${alphabet:$((RANDOM % 26)):1}"; done
 pids=()
 for c in $(seq 1 8); do
   client "$c" "${letters[$((c - 1))]}" &
@@ -75,8 +79,10 @@ echo "resent after no answer: $(awk -F'\t' '$5 > 1' "$work/results" | wc -l)"
 
 # Every node: the same rows, and exactly the scores sent.
 cut -f1,2 "$work/results" | sort >"$work/sent"
-rows="SELECT submission, score FROM novicev UNION ALL SELECT submission, score FROM amateurv
-      UNION ALL SELECT submission, score FROM professionalv"
+# (Other checks on the same cluster leave rows of other players.)
+rows="SELECT submission, score FROM novicev WHERE name LIKE 'Loader $run %' UNION ALL
+      SELECT submission, score FROM amateurv WHERE name LIKE 'Loader $run %' UNION ALL
+      SELECT submission, score FROM professionalv WHERE name LIKE 'Loader $run %'"
 for i in 1 2 3; do
   node_sql "$i" "$rows" | sort >"$work/node$i"
   cmp -s "$work/sent" "$work/node$i" ||
@@ -89,7 +95,7 @@ done
 
 # The rankings: every score of each table, best first.
 for t in "${tables[@]}"; do
-  ranking "$t" | grep '^Loader ' >"$work/ranking-$t" || true
+  ranking "$t" | grep "^Loader $run " >"$work/ranking-$t" || true
   sort -t$'\t' -k2,2nr "$work/ranking-$t" -c ||
     fail "the $t ranking is not best first"
   awk -F'\t' -v t="$t" '$1 == t { print $2 "\t" $3 }' "$work/expected" | sort >"$work/want"
