@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "highscores/score_limits.h"
+
 using nlohmann::json;
 
 namespace {
@@ -45,11 +47,8 @@ bool ValidHexName(const std::string& text) {
   return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-// TEMPORARY until the game's own largest level total lands.
-constexpr long long kMaxLevelTotal = 10000000;
-
 bool ScoreIsPossible(long long score) {
-  return score >= 1 && score <= kMaxLevelTotal;
+  return IsPossibleLevelTotal(score);
 }
 
 bool RateLimiter::Allow(const std::string& key, std::chrono::steady_clock::time_point now,

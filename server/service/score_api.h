@@ -25,6 +25,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "highscores/score_limits.h"
 #include "score_db.h"
 
 // The most rows a ranking request may ask for (and the rows a ranking has).
@@ -41,7 +42,8 @@ struct ApiResponse {
 bool ValidPlayerName(const std::string& name);
 // 32 hexadecimal digits (an online id, a submission name).
 bool ValidHexName(const std::string& text);
-// Whether one level can give this total.
+// Whether one level can give this total (the game's own limit,
+// highscores/score_limits.h).
 bool ScoreIsPossible(long long score);
 
 // A token bucket per key: `per_minute` requests a minute on average, up to
@@ -65,7 +67,8 @@ class RateLimiter {
 
 struct ServiceLimits {
   bool enabled = true;
-  double id_per_minute = 12, id_burst = 20;              // submissions of one online id
+  // Submissions of one online id: the database's own limit.
+  double id_per_minute = kMaxSubmissionsPerMinute, id_burst = kMaxSubmissionsPerMinute;
   double address_per_minute = 300, address_burst = 120;  // requests from one address
 };
 

@@ -85,6 +85,7 @@ class DatabaseBackend : public HighscoreBackend {
   void Cancel() override {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
+    client_->Cancel();
   }
 
  private:
@@ -106,7 +107,9 @@ class DatabaseBackend : public HighscoreBackend {
       if (ok) return true;
       if (Refusal(error_) || servers_.size() == 1) return false;
       current_ = (current_ + 1) % servers_.size();
-      client_ = std::make_unique<T_UpdateOnlineHighscore>(servers_[current_]);
+      auto next = std::make_unique<T_UpdateOnlineHighscore>(servers_[current_]);
+      std::lock_guard lock(mutex_);  // Cancel reaches the current client
+      client_ = std::move(next);
     }
     return false;
   }

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "highscores/score_limits.h"
+
 using nlohmann::json;
 
 namespace {
@@ -133,6 +135,11 @@ bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
                                                const std::string& submission) {
   connect_failed_ = false;
   if (score == 0) return true;
+  // The service would refuse it: a score no level can produce is not sent.
+  if (!IsPossibleLevelTotal(score)) {
+    error_ = "score service: impossible score " + std::to_string(score);
+    return false;
+  }
   Reply reply;
   const json body = {{"id", id}, {"category", table}, {"score", score}, {"submission", submission}};
   if (!Call("POST", "/v1/scores", body.dump(-1, ' ', false, json::error_handler_t::replace),
