@@ -45,6 +45,7 @@ done
 #     the one package rather than a brolm-data package of their own.
 #   hardening-no-fortify-functions: only in a sanitizer build, whose checks
 #     replace the fortified functions (a release build has them).
+# and spelling-error-in-binary for a word the sources never spell (below).
 allowed="arch-dep-package-has-big-usr-share"
 if grep -q '^BROLM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   allowed+=" hardening-no-fortify-functions"
@@ -52,6 +53,15 @@ fi
 lintian --display-info --pedantic --display-experimental "$deb" >"$work/lintian.log" 2>&1 || true
 grep -vE '^(N: |$)|running with root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
 bad=$(grep -vE ": ($(tr ' ' '|' <<<"$allowed"))( |$)" "$work/lintian.tags" || true)
+# A "spelling error" in the executable whose word is nowhere in the sources
+# is a run of machine code that happens to spell it ("ment"), not a text.
+bad=$(while IFS= read -r line; do
+  if [[ "$line" =~ spelling-error-in-binary\ ([^ ]+)\  ]] &&
+    ! grep -rqw -- "${BASH_REMATCH[1]}" "$src/src"; then
+    continue
+  fi
+  if [ -n "$line" ]; then echo "$line"; fi
+done <<<"$bad")
 [ -z "$bad" ] || fail "lintian reports:
 $bad"
 grep -qE '^(E|W):' "$work/lintian.tags" && fail "lintian reports errors or warnings"
