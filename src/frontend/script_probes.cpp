@@ -221,7 +221,9 @@ void RegisterGameScriptProbes() {
     return s ? Number(s->MyNumber) : std::string("none");
   });
   // The active profile in memory (profile.FIELD) and in its file (saved.FIELD).
-  for (const auto& [name, field] : ProfileFields()) {
+  for (const auto& entry : ProfileFields()) {
+    const auto& name = entry.first;
+    const auto field = entry.second;
     RegisterScriptProbe("profile." + name, [field] {
       return CurrentProfile ? field(*CurrentProfile) : std::string("none");
     });

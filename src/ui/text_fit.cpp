@@ -285,7 +285,11 @@ std::vector<std::string> FindMisplacedTexts() {
   // A caption names what its arrow points at: it lies beside it, never over
   // another text, a button, a face or a window, which it would hide or
   // seem to name.
-  for (const auto& [caption, arrow] : captions) {
+  for (const auto& entry : captions) {
+    // Named copies: a lambda may not capture a structured binding in C++20
+    // as clang 14 reads it.
+    const auto caption = entry.first;
+    const auto arrow = entry.second;
     const auto at =
         std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == caption; });
     if (at == drawn.end()) continue;
