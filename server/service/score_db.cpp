@@ -4,29 +4,10 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <sstream>
 #include <utility>
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-bool ParsePort(const std::string& v, unsigned& port) {
-  if (v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  const unsigned long p = std::strtoul(v.c_str(), nullptr, 10);
-  if (p < 1 || p > 65535) return false;
-  port = static_cast<unsigned>(p);
-  return true;
-}
 
 // A connection's prepared statements by their text: each is prepared once
 // per connection and run again with new parameters.
@@ -90,49 +71,28 @@ MYSQL_BIND TextParam(const std::string& s, unsigned long& length) {
 }  // namespace
 
 bool ParseScoreDbSettings(const std::string& text, ScoreDbSettings& s, std::string& error) {
-  std::istringstream in(text);
-  std::string line, host, hosts;
-  unsigned port = 3306;
-  while (std::getline(in, line)) {
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] == '#') continue;
-    const auto eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = Trim(t.substr(0, eq)), value = Trim(t.substr(eq + 1));
-    if (key == "hosts") {
-      hosts = value;
-    } else if (key == "host") {
-      host = value;
-    } else if (key == "port") {
-      ParsePort(value, port);
-    } else if (key == "schema") {
-      s.schema = value;
-    } else if (key == "user") {
-      s.user = value;
-    } else if (key == "password") {
-      s.password = value;
-    }
-  }
+  // The same "key=value" file as the game's; only a host named in it counts.
+  HighscoreSettings read;
+  read.host.clear();
+  read.schema = s.schema;
+  read.user = s.user;
+  read.password = s.password;
+  ParseHighscoreSettings(text, read);
+  s.schema = read.schema;
+  s.user = read.user;
+  s.password = read.password;
   s.hosts.clear();
-  if (!hosts.empty()) {
-    std::istringstream list(hosts);
-    std::string item;
-    while (std::getline(list, item, ',')) {
-      item = Trim(item);
-      if (item.empty()) continue;
-      unsigned p = 3306;
-      const auto colon = item.rfind(':');
-      if (colon != std::string::npos) {
-        if (!ParsePort(item.substr(colon + 1), p)) {
-          error = "bad port in hosts: " + item;
-          return false;
-        }
-        item = item.substr(0, colon);
-      }
-      s.hosts.emplace_back(item, p);
+  if (!read.hosts.empty()) {
+    std::string unreadable;
+    for (const HighscoreHost& h : ParseHostList(read.hosts, &unreadable)) {
+      s.hosts.emplace_back(h.host, h.port);
     }
-  } else if (!host.empty()) {
-    s.hosts.emplace_back(host, port);
+    if (!unreadable.empty()) {
+      error = "bad server in hosts: " + unreadable;
+      return false;
+    }
+  } else if (!read.host.empty()) {
+    s.hosts.emplace_back(read.host, read.port);
   }
   if (s.hosts.empty()) {
     error = "no database host (hosts= or host=)";

@@ -1,39 +1,20 @@
 #include "highscores/highscore_backend.h"
 
-#include <cstdlib>
 #include <mutex>
-#include <sstream>
 
 #include "highscores/highscore_http.h"
 
 namespace {
 
-// The servers of a hosts= list, "host:port,host:port,..." (3306 without a
-// port); items that do not read as such are skipped.
+// The servers of a hosts= list as settings of their own; the settings'
+// own server when the list names none it can read.
 std::vector<HighscoreSettings> Servers(const HighscoreSettings& s) {
   std::vector<HighscoreSettings> out;
-  std::istringstream list(s.hosts);
-  std::string item;
-  while (std::getline(list, item, ',')) {
-    const auto b = item.find_first_not_of(" \t"), e = item.find_last_not_of(" \t");
-    if (b == std::string::npos) continue;
-    item = item.substr(b, e - b + 1);
+  for (const HighscoreHost& server : ParseHostList(s.hosts)) {
     HighscoreSettings one = s;
     one.socket.clear();  // a list names servers on the network
-    one.port = 3306;
-    const auto colon = item.rfind(':');
-    if (colon != std::string::npos) {
-      const std::string port = item.substr(colon + 1);
-      const long p = std::strtol(port.c_str(), nullptr, 10);
-      if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos || p < 1 ||
-          p > 65535) {
-        continue;
-      }
-      one.port = static_cast<unsigned>(p);
-      item = item.substr(0, colon);
-    }
-    if (item.empty()) continue;
-    one.host = item;
+    one.host = server.host;
+    one.port = server.port;
     out.push_back(std::move(one));
   }
   if (out.empty()) out.push_back(s);

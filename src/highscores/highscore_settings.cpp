@@ -60,6 +60,29 @@ void ParseHighscoreSettings(const std::string& text, HighscoreSettings& s) {
   }
 }
 
+std::vector<HighscoreHost> ParseHostList(const std::string& list, std::string* unreadable) {
+  std::vector<HighscoreHost> out;
+  std::istringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    item = Trim(item);
+    if (item.empty()) continue;
+    HighscoreHost one{item, 3306};
+    const auto colon = item.rfind(':');
+    bool readable = true;
+    if (colon != std::string::npos) {
+      one.host = item.substr(0, colon);
+      readable = ParsePort(item.substr(colon + 1), one.port);
+    }
+    if (readable && !one.host.empty()) {
+      out.push_back(std::move(one));
+    } else if (unreadable && unreadable->empty()) {
+      *unreadable = item;
+    }
+  }
+  return out;
+}
+
 HighscoreSettings LoadHighscoreSettings() {
   HighscoreSettings s;
   std::vector<std::string> files;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct HighscoreSettings {
   std::string host = "localhost";  // "localhost" with a socket: the Unix socket
@@ -41,6 +42,19 @@ struct HighscoreSettings {
 // Reads "key=value" lines into s; unknown keys and malformed lines are
 // skipped. A port that is not a number from 1 to 65535 keeps the old value.
 void ParseHighscoreSettings(const std::string& text, HighscoreSettings& s);
+
+// One server of a hosts= list.
+struct HighscoreHost {
+  std::string host;
+  unsigned port = 3306;
+};
+
+// The servers of a list "host:port,host:port,..." (3306 where an item names
+// no port), in order. Items that do not read as a server (an empty host, a
+// port that is not a number from 1 to 65535) are left out; the first of them
+// goes to *unreadable when it is given.
+std::vector<HighscoreHost> ParseHostList(const std::string& list,
+                                         std::string* unreadable = nullptr);
 
 // The settings the game uses, from the files and the environment above.
 HighscoreSettings LoadHighscoreSettings();

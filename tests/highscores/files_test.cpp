@@ -46,6 +46,30 @@ TEST(HighscoreSettingsFile, AnImpossiblePortKeepsThePreviousOne) {
   }
 }
 
+TEST(HighscoreSettingsFile, AHostListNamesItsServersInOrderAndLeavesOutWhatDoesNotRead) {
+  struct Case {
+    std::string list;
+    std::vector<std::string> servers;  // host:port
+    std::string unreadable;
+  } cases[] = {
+      {"a:3307, b ,c:3309", {"a:3307", "b:3306", "c:3309"}, ""},
+      {"", {}, ""},
+      {" , ,", {}, ""},
+      {"a:99999,b", {"b:3306"}, "a:99999"},
+      {":3307,a:x,c", {"c:3306"}, ":3307"},
+      {"db.example:0", {}, "db.example:0"},
+  };
+  for (const auto& c : cases) {
+    std::string unreadable;
+    std::vector<std::string> servers;
+    for (const HighscoreHost& h : ParseHostList(c.list, &unreadable)) {
+      servers.push_back(h.host + ":" + std::to_string(h.port));
+    }
+    EXPECT_EQ(servers, c.servers) << c.list;
+    EXPECT_EQ(unreadable, c.unreadable) << c.list;
+  }
+}
+
 TEST(HighscoreSettingsFile, TheEnvironmentOverridesTheDataFolderFile) {
   char pattern[] = "/tmp/brolm-hs-settings-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
