@@ -20,10 +20,15 @@ brolm_target_flags(brolm-score-service)
 # the last one, also when checks fail. The checks take turns (they kill
 # nodes and count rows).
 set(BROLM_SHARED_DIR ${CMAKE_BINARY_DIR}/shared-highscores)
-set(BROLM_CLUSTER_DIR ${BROLM_SHARED_DIR}/cluster)
+# The nodes run as the mysql user, which must be able to enter their folders:
+# a build tree may lie below a folder that only its owner can enter, /tmp
+# never does. One cluster folder per build tree.
+string(MD5 BROLM_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING ${BROLM_BUILD_HASH} 0 12 BROLM_BUILD_HASH)
+set(BROLM_CLUSTER_DIR /tmp/brolm-cluster-${BROLM_BUILD_HASH})
 set(BROLM_SERVICE_DIR ${BROLM_SHARED_DIR}/service)
 add_test(NAME shared_highscores.cluster_start
-         COMMAND sh -c "rm -rf '${BROLM_SHARED_DIR}' && exec '${CMAKE_SOURCE_DIR}/server/local-cluster' start '${BROLM_CLUSTER_DIR}'")
+         COMMAND sh -c "rm -rf '${BROLM_SHARED_DIR}' '${BROLM_CLUSTER_DIR}' && exec '${CMAKE_SOURCE_DIR}/server/local-cluster' start '${BROLM_CLUSTER_DIR}'")
 set_tests_properties(shared_highscores.cluster_start PROPERTIES FIXTURES_SETUP shared_cluster
                                                                 TIMEOUT 240)
 add_test(NAME shared_highscores.service_start
