@@ -309,38 +309,8 @@ DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string&
       why = "ranking: " + st.Error();
       return Step::kRetry;
     }
-    char name[512], date[32], time[32];
-    int score = 0;
-    unsigned long lengths[4] = {};
-    my_bool nulls[4] = {};
-    MYSQL_BIND cols[4] = {};
-    char* texts[4] = {name, nullptr, date, time};
-    const unsigned long sizes[4] = {sizeof name, 0, sizeof date, sizeof time};
-    for (int i = 0; i < 4; ++i) {
-      cols[i].buffer_type = i == 1 ? MYSQL_TYPE_LONG : MYSQL_TYPE_STRING;
-      cols[i].buffer = i == 1 ? static_cast<void*>(&score) : texts[i];
-      cols[i].buffer_length = sizes[i];
-      cols[i].length = &lengths[i];
-      cols[i].is_null = &nulls[i];
-    }
-    if (mysql_stmt_bind_result(st.get(), cols) != 0 || mysql_stmt_store_result(st.get()) != 0) {
-      why = "ranking: " + st.Error();
-      return Step::kRetry;
-    }
-    auto text = [&](int i) {
-      return nulls[i] ? std::string() : std::string(texts[i], std::min(lengths[i], sizes[i]));
-    };
     std::vector<RankingRow> rows;
-    int r = 0;
-    while ((r = mysql_stmt_fetch(st.get())) == 0 || r == MYSQL_DATA_TRUNCATED) {
-      RankingRow row;
-      row.Insert_String(text(0));
-      row.Insert_Int(nulls[1] ? 0 : score);
-      row.Insert_String(text(2));
-      row.Insert_String(text(3));
-      rows.push_back(std::move(row));
-    }
-    if (r != MYSQL_NO_DATA) {
+    if (!FetchRankingRows(st.get(), rows)) {
       why = "ranking: " + st.Error();
       return Step::kRetry;
     }

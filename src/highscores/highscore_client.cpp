@@ -369,11 +369,7 @@ void T_UpdateOnlineHighscore::Change_Rango(const std::string& period, bool previ
   previous_ = previous;
 }
 
-bool T_UpdateOnlineHighscore::GetRanking() {
-  if (MyRangoQuery.empty()) return Fail("no ranking statement");
-  if (!Connect()) return false;
-  Statement st(db_);
-  if (!st.Prepare(MyRangoQuery) || !st.Execute()) return Fail("ranking: " + st.Error());
+bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows) {
   char name[512], date[32], time[32];
   int score = 0;
   unsigned long lengths[4] = {};
@@ -388,15 +384,12 @@ bool T_UpdateOnlineHighscore::GetRanking() {
     out[i].length = &lengths[i];
     out[i].is_null = &nulls[i];
   }
-  if (mysql_stmt_bind_result(st.get(), out) != 0 || mysql_stmt_store_result(st.get()) != 0) {
-    return Fail("ranking: " + st.Error());
-  }
-  std::vector<RankingRow> rows;
+  if (mysql_stmt_bind_result(st, out) != 0 || mysql_stmt_store_result(st) != 0) return false;
   auto text = [&](int i) {
     return nulls[i] ? std::string() : std::string(texts[i], std::min(lengths[i], sizes[i]));
   };
   int r = 0;
-  while ((r = mysql_stmt_fetch(st.get())) == 0 || r == MYSQL_DATA_TRUNCATED) {
+  while ((r = mysql_stmt_fetch(st)) == 0 || r == MYSQL_DATA_TRUNCATED) {
     RankingRow row = RankingRow::Createme();
     row.Insert_String(text(0));
     row.Insert_Int(nulls[1] ? 0 : score);
@@ -404,7 +397,16 @@ bool T_UpdateOnlineHighscore::GetRanking() {
     row.Insert_String(text(3));
     rows.push_back(std::move(row));
   }
-  if (r != MYSQL_NO_DATA) return Fail("ranking: " + st.Error());
+  return r == MYSQL_NO_DATA;
+}
+
+bool T_UpdateOnlineHighscore::GetRanking() {
+  if (MyRangoQuery.empty()) return Fail("no ranking statement");
+  if (!Connect()) return false;
+  Statement st(db_);
+  if (!st.Prepare(MyRangoQuery) || !st.Execute()) return Fail("ranking: " + st.Error());
+  std::vector<RankingRow> rows;
+  if (!FetchRankingRows(st.get(), rows)) return Fail("ranking: " + st.Error());
   RankingLista = std::move(rows);
   SecondsLeft = ReadSecondsLeft();
   return true;

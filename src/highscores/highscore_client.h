@@ -24,6 +24,7 @@
 #include "highscores/highscore_settings.h"
 
 typedef struct st_mysql MYSQL;
+typedef struct st_mysql_stmt MYSQL_STMT;
 
 // The score tables, one per category, in the order of the categories.
 struct HighscoreCategory {
@@ -92,6 +93,10 @@ std::string RankingStatement(const std::string& table, const std::string& period
 // The statement that gives the seconds from the server's now to the end of
 // the current period ("" for an unknown period).
 std::string PeriodEndStatement(const std::string& period);
+
+// Reads the rows of an executed ranking statement (name, score, date, time)
+// into rows. False when the server fails part-way; mysql_stmt_error says why.
+bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows);
 
 class T_UpdateOnlineHighscore {
  public:
