@@ -37,8 +37,8 @@ void WireSubsystems(const std::string& language) {
   StartupHooks hooks;
   hooks.language_table = LoadLanguageTable;
   hooks.locale = [language] {
-    LoadLocaleFile();
-    if (language.empty()) return;
+    if (!LoadLocaleFile()) return false;
+    if (language.empty()) return true;
     const auto known = TLocale::getLocales();
     if (std::find(known.begin(), known.end(), language) == known.end()) {
       std::string list;
@@ -53,21 +53,25 @@ void WireSubsystems(const std::string& language) {
     SetSceneLanguage(language);
     if (!CurrentIni) T_INI::createme();
     CurrentIni->Language = language;
+    return true;
   };
   hooks.sound = SoundStartUp;
   hooks.shutdown = SoundShutDown;
-  hooks.already_running = [language] {
+  hooks.failed = [language](StartupFailure failure) {
     // In the player's language: the one of the run, else the one stored in
-    // the settings file (read, never written here).
+    // the settings file (read, never written here), else the desktop's, else
+    // English.
     if (language.empty()) {
       T_INI ini;
       const auto known = TLocale::getLocales();
-      if (ini.Read_ini() && std::find(known.begin(), known.end(), ini.Language) != known.end()) {
-        TLocale::SetCurrentLocale(ini.Language);
-      }
+      const bool stored = failure == StartupFailure::kAlreadyRunning && ini.Read_ini() &&
+                          std::find(known.begin(), known.end(), ini.Language) != known.end();
+      const std::string desktop = FirstStartLanguage();
+      TLocale::SetCurrentLocale(stored ? ini.Language : desktop.empty() ? "en" : desktop);
     }
-    platform::ShowMessageBox(getText("AlreadyRunning_Title"),
-                             getText("AlreadyRunning") + "\n\n" + DataFolder, true);
+    const std::string key =
+        failure == StartupFailure::kAlreadyRunning ? "AlreadyRunning" : "DataFolderFailed";
+    platform::ShowMessageBox(getText(key + "_Title"), getText(key) + "\n\n" + DataFolder, true);
   };
   SetStartupHooks(std::move(hooks));
   // The game opens on the main menu; level selection and gameplay hand over

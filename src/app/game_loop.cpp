@@ -17,6 +17,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/message_box.h"
 
 namespace gfx = platform::gfx;
 namespace input = platform::input;
@@ -25,6 +26,9 @@ namespace {
 std::function<void()> exit_hook;
 std::function<GameStatePtr()> first_state_factory;
 std::function<bool()> after_draw;  // the frame driver looks at the drawn frame
+
+// Thrown by a fatal error inside RunGame, caught there.
+struct FatalStop {};
 
 GameStatePtr CreateFirstState(const std::string& scene) {
   if (!scene.empty()) return CreateScene(scene);
@@ -64,6 +68,35 @@ void RunFrame(bool draw) {
   gfx::Cls();
 }
 
+namespace {
+
+// The frames, until the player or the driver ends the game; the driver's
+// status.
+int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
+  // On the real clock, frames are presented no faster than the display
+  // refreshes; a driver runs the virtual clock as fast as the machine allows.
+  std::optional<platform::FramePacer> pacer;
+  if (!driver && platform::FramePacingWanted()) {
+    pacer.emplace(StartupRefreshRate(), gfx::CurrentMode().vsync);
+  }
+  int frames = 0;
+  while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
+         StateManager->IsRunning()) {
+    if (driver && !driver->BeforeFrame()) break;
+    RunFrame(!driver || driver->DrawThisFrame());
+    if (driver) platform::AdvanceClock(driver->NextFrameMillis());
+    if (pacer) pacer->AfterPresent();
+    if (options.max_frames > 0 && ++frames >= options.max_frames) break;
+  }
+  if (!driver) return 0;
+  driver->AtLoopEnd();
+  if (driver->Error().empty()) return 0;
+  std::fprintf(stderr, "brolm: %s\n", driver->Error().c_str());
+  return driver->FailureStatus();
+}
+
+}  // namespace
+
 int RunGame(const RunOptions& options) {
   std::shared_ptr<T_FrameDriver> driver = options.driver;
   if (!options.script.empty()) {
@@ -95,52 +128,49 @@ int RunGame(const RunOptions& options) {
   StartupOptions startup;
   startup.headless = options.headless;
   startup.data_folder = options.data_dir;
-  if (!StartUp(startup)) return 1;
+  // A fatal error (a broken installation) ends the game through the same
+  // door as Escape: what can be saved is saved, the objects go before the
+  // graphics they draw with, and the status is 1.
+  platform::SetFatalErrorHandler([] { throw FatalStop{}; });
+  bool started = false;
+  try {
+    started = StartUp(startup);
+  } catch (const FatalStop&) {
+    ShutDown();
+    return 1;
+  }
+  if (!started) {
+    platform::SetFatalErrorHandler(nullptr);
+    return 1;
+  }
   SetScriptDataFolder(DataFolder);
   if (options.random_start) SeedRnd(*options.random_start);
 
-  T_FixedStepAndTween::CreateMe();
-  T_StateManager::CreateMe(FixedStep);
-  StateManager->ChangeState(CreateFirstState(options.scene));
-  FixedStep->init();
-  if (driver) after_draw = [&driver] { return driver->AfterDraw(); };
-
-  // On the real clock, frames are presented no faster than the display
-  // refreshes; a driver runs the virtual clock as fast as the machine allows.
-  std::optional<platform::FramePacer> pacer;
-  if (!driver && platform::FramePacingWanted()) {
-    pacer.emplace(StartupRefreshRate(), gfx::CurrentMode().vsync);
-  }
-
   int status = 0;
-  int frames = 0;
-  while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
-         StateManager->IsRunning()) {
-    if (driver && !driver->BeforeFrame()) break;
-    RunFrame(!driver || driver->DrawThisFrame());
-    if (driver) platform::AdvanceClock(driver->NextFrameMillis());
-    if (pacer) pacer->AfterPresent();
-    if (options.max_frames > 0 && ++frames >= options.max_frames) break;
+  try {
+    T_FixedStepAndTween::CreateMe();
+    T_StateManager::CreateMe(FixedStep);
+    StateManager->ChangeState(CreateFirstState(options.scene));
+    FixedStep->init();
+    if (driver) after_draw = [&driver] { return driver->AfterDraw(); };
+    status = RunLoop(options, driver.get());
+  } catch (const FatalStop&) {
+    status = 1;
   }
-  if (driver) {
-    driver->AtLoopEnd();
-    if (!driver->Error().empty()) {
-      std::fprintf(stderr, "brolm: %s\n", driver->Error().c_str());
-      status = driver->FailureStatus();
-    }
-  }
+  // A fatal error from here on ends the process at once.
+  platform::SetFatalErrorHandler(nullptr);
   after_draw = nullptr;
   if (ScreenshotFaults() > 0 && status == 0) {
     std::fprintf(stderr, "brolm: the screenshots show %d fault(s)\n", ScreenshotFaults());
     status = 4;
   }
 
-  T_DebugLog::SaveLog();
   if (exit_hook) exit_hook();
   if (StateManager) {
     if (auto state = StateManager->GetActiveState()) state->Cleanup();
   }
   ResetFrameGlobals();
+  T_DebugLog::SaveLog();
   ShutDown();
   return status;
 }

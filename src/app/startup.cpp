@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/graphics.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 
 std::string DataFolder;
@@ -83,22 +84,32 @@ bool StartUp(const StartupOptions& options) {
   EnumerateMonitors();
   // 4. The data folder, held by this game alone until it ends: two games
   // writing the same profiles and scores would lose each other's.
-  PrepareDataFolder(options.data_folder.empty() ? platform::DefaultDataFolder()
-                                                : options.data_folder);
-  const platform::FolderLock lock = platform::LockFolder(DataFolder);
-  if (lock == platform::FolderLock::kFailed) {
+  const bool folder_ready = PrepareDataFolder(
+      options.data_folder.empty() ? platform::DefaultDataFolder() : options.data_folder);
+  const platform::FolderLock lock =
+      folder_ready ? platform::LockFolder(DataFolder) : platform::FolderLock::kFailed;
+  if (folder_ready && lock == platform::FolderLock::kFailed) {
     std::printf("Data folder could not be locked: %s\n", DataFolder.c_str());
   }
   // The profiles hold the online id that submits scores as their player:
   // the folder is its owner's alone, also one an older game made open.
-  if (lock != platform::FolderLock::kHeldByOther) MakeDataFolderPrivate();
-  // 5. The locale.
-  if (hooks.locale) hooks.locale();
-  if (lock == platform::FolderLock::kHeldByOther) {
-    // Another game runs with this folder: tell the player and leave it as
-    // it is (nothing here has written to it).
-    std::printf("Brolm is already running with the data folder %s\n", DataFolder.c_str());
-    if (hooks.already_running) hooks.already_running();
+  if (folder_ready && lock != platform::FolderLock::kHeldByOther) MakeDataFolderPrivate();
+  // 5. The locale; without it no text could be shown, so the message is in
+  // English.
+  if (hooks.locale && !hooks.locale()) {
+    platform::ShowMessageBox("Brolm", "Brolm cannot start: its texts could not be read.", true);
+    gfx::ShutdownVideo();
+    return false;
+  }
+  if (!folder_ready || lock == platform::FolderLock::kHeldByOther) {
+    // Nothing can be kept without the folder; and another game running
+    // with it must find it as it left it (nothing here has written to it).
+    if (folder_ready) {
+      std::printf("Brolm is already running with the data folder %s\n", DataFolder.c_str());
+    }
+    if (hooks.failed) {
+      hooks.failed(folder_ready ? StartupFailure::kAlreadyRunning : StartupFailure::kDataFolder);
+    }
     gfx::ShutdownVideo();
     return false;
   }

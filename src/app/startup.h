@@ -8,16 +8,21 @@
 // The data folder, ending in '/'.
 extern std::string DataFolder;
 
+// Why the game cannot start, once its texts are known.
+enum class StartupFailure {
+  kAlreadyRunning,  // another game holds the data folder (left untouched)
+  kDataFolder,      // the data folder cannot be created
+};
+
 // Work other subsystems add to the start-up sequence, in its order; the
 // program sets them before StartUp.
 struct StartupHooks {
   std::function<void()> language_table;  // the language table and known languages
-  std::function<void()> locale;          // the locale file
+  std::function<bool()> locale;          // the locale file; false when it cannot be read
   std::function<void()> sound;           // sound player, music, audio device
   std::function<void()> shutdown;        // releases what the hooks made
-  // Another game holds the data folder: tells the player (the start-up then
-  // fails without touching the folder).
-  std::function<void()> already_running;
+  // Tells the player, in their language, why the game cannot start.
+  std::function<void(StartupFailure)> failed;
 };
 void SetStartupHooks(StartupHooks hooks);
 
@@ -34,8 +39,9 @@ bool PrepareDataFolder(const std::string& folder);
 void MakeDataFolderPrivate();
 
 // Everything before the first frame. Returns false (after telling the player)
-// when the game cannot run: no display, or another game running with the
-// same data folder.
+// when the game cannot run: no display, a data folder that cannot be
+// created, texts that cannot be read, no window, or another game running
+// with the same data folder. What it started is stopped again then.
 bool StartUp(const StartupOptions& options);
 void ShutDown();
 

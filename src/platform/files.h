@@ -44,6 +44,13 @@ bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
                      std::string* error = nullptr);
 // Plain overwrite, for files whose loss does not matter (the debug log, screenshots).
 bool WriteFilePlain(const std::string& path, std::span<const std::uint8_t> bytes);
+// Adds the bytes to the end of the file (made when missing); false when the
+// file cannot be opened or the bytes not all written.
+bool AppendToFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// The size of a regular file in bytes; 0 when it is missing.
+std::uint64_t FileSize(const std::string& path);
+// Renames `from` to `to`, replacing `to`; false when it cannot.
+bool RenameFile(const std::string& from, const std::string& to);
 
 bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);

@@ -13,6 +13,11 @@ std::function<void(const std::string&, const std::string&, bool)>& Sink() {
   return sink;
 }
 
+std::function<void()>& FatalHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
 // A message box needs a real display; the dummy and offscreen drivers have none.
 bool CanShowWindow() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
@@ -77,8 +82,16 @@ void SetMessageBoxSink(std::function<void(const std::string&, const std::string&
   Sink() = std::move(sink);
 }
 
+void SetFatalErrorHandler(std::function<void()> handler) {
+  FatalHandler() = std::move(handler);
+}
+
 void FatalError(const std::string& text) {
   ShowMessageBox("Brolm", text, true);
+  // Taken out first: a second fatal error on the way out ends the process.
+  const std::function<void()> handler = std::move(FatalHandler());
+  FatalHandler() = nullptr;
+  if (handler) handler();
   std::exit(1);
 }
 

@@ -22,7 +22,13 @@ std::string WrapMessageText(const std::string& text, std::size_t columns);
 // restores the system message box.
 void SetMessageBoxSink(std::function<void(const std::string&, const std::string&, bool)> sink);
 
-// Shows a serious message box and ends the process with a non-zero status.
+// Shows a serious message box, then hands over to the handler set with
+// SetFatalErrorHandler (the running game ends in order from there, so the
+// handler does not return); without one, or when it returns, the process
+// ends with status 1.
 [[noreturn]] void FatalError(const std::string& text);
+// The handler FatalError calls after its message box; an empty function
+// removes it.
+void SetFatalErrorHandler(std::function<void()> handler);
 
 }  // namespace platform

@@ -29,20 +29,28 @@ printf 'wait 10\nfly 1 2\n' >"$out/bad.script"
 [ $? -eq 2 ] || fail "bad script: status"
 grep -q "line 2" "$out/bad.err" || fail "bad script: line number missing"
 
-# A data folder that cannot be created: the frame still runs and reports it
-# (a scene without players), while the menu, which must list the players'
-# files, ends with a message instead of playing without saving.
+# A data folder that cannot be created: the game does not start, in a scene
+# or at the menu; it says so, in the run's language, naming the folder, and
+# ends with status 1.
 touch "$out/file"
 printf 'wait 100\n' >"$out/ok.script"
-"$brolm" --headless --scene sprites --script "$out/ok.script" --data "$out/file/sub" \
-  >"$out/ro.out" 2>"$out/ro.err"
-[ $? -eq 0 ] || fail "unwritable data folder stopped the frame"
-grep -q "Unable to save DebugLog" "$out/ro.err" || fail "unwritable data folder not reported"
-"$brolm" --headless --script "$out/ok.script" --data "$out/file/sub" \
-  >"$out/menu.out" 2>"$out/menu.err"
-status=$?
-[ $status -ne 0 ] && [ $status -lt 128 ] || fail "unlistable data folder: status $status"
-grep -q "failed to read current directory" "$out/menu.err" || fail "unlistable data folder: no message"
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  "$brolm" --headless $args --script "$out/ok.script" --data "$out/file/sub" \
+    >"$out/ro.out" 2>"$out/ro.err"
+  status=$?
+  [ $status -eq 1 ] || fail "uncreatable data folder ($args): status $status"
+  grep -qF "$message" "$out/ro.err" || fail "uncreatable data folder ($args): no '$message'"
+  grep -qF "$out/file/sub/" "$out/ro.err" || fail "uncreatable data folder ($args): not named"
+done <<'CASES'
+--scene sprites|Brolm could not create the folder that keeps your profiles and scores.
+--language en|Brolm cannot start
+--language es|Brolm no pudo crear la carpeta donde se guardan tus perfiles
+--language fr|Brolm n'a pas pu créer le dossier où sont enregistrés vos profils
+--language de|Brolm konnte den Ordner für deine Profile und Punkte nicht anlegen.
+--language pt-BR|O Brolm não conseguiu criar a pasta onde ficam seus perfis
+CASES
+[ ! -e "$out/file/sub" ] || fail "uncreatable data folder: something was made"
 # Wrong command lines end with status 2 and a message naming what is wrong
 # (a frame count of 0 or "x" used to be taken as no limit at all).
 while IFS='|' read -r args message; do
