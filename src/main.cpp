@@ -15,6 +15,7 @@
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
 #include "frontend/script_probes.h"
+#include "game/end_level.h"
 #include "game/gameplay.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
@@ -92,8 +93,10 @@ void WireSubsystems(const std::string& language) {
   // Each finished level's total goes to the online highscores.
   InstallHighscores();
   // The current profile is saved when the program ends, with any online id
-  // the highscore worker obtained before it stopped.
+  // the highscore worker obtained before it stopped, and with the whole
+  // result of a level whose end-of-level count was still running.
   SetExitHook([] {
+    CompleteLevelResult();
     StopHighscores();
     if (CurrentProfile) SaveCurrentProfile();
   });

@@ -282,7 +282,7 @@ bool T_AutoPlayer::ImpatientMove() {
     // The level's line now: the screen may be left by this click. The
     // total is known from the moment Continue appears.
     if (!result_recorded_ && CurrentProfile) {
-      RecordLevel(SumaSaturada(CurrentProfile->Player_Score, screen->sumadebonustotal));
+      RecordLevel(screen->Report().after.Player_Score);
     }
     std::fprintf(options_.out, "autoplay: impatient Continue during the count\n");
     Click(next->X, next->y);

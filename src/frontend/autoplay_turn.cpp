@@ -294,7 +294,7 @@ void T_AutoPlayer::RecordLevel(int score) {
   r.pieces = NivelActual->catPiezaspPersona;
   r.envy = NivelActual->RankingPorPersona;
   r.turns = NivelActual->TurnosUsados;
-  r.bonus = screen->sumadebonustotal;
+  r.bonus = screen->Report().total;
   r.score = score;
   r.game_ms = level_end_ - level_start_;
   results_.push_back(r);

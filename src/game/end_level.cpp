@@ -1,7 +1,6 @@
 #include "game/end_level.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -102,31 +101,6 @@ class T_PanelEndLevel : public T_Objeto {
 
 }  // namespace
 
-// ---- Bonus formulas ----------------------------------------------------------
-
-int BonusInventor(int matches, int pointsToFull, int partsUsed, int difficulty) {
-  // A level always uses pieces when it has matches; a corrupt count must not
-  // divide by zero.
-  if (matches < 1 || partsUsed < 1) return 0;
-  const float q = static_cast<float>(static_cast<double>(pointsToFull) / partsUsed);
-  const double t = std::trunc(difficulty / 1.8);
-  return static_cast<int>(static_cast<float>(t * static_cast<double>(q)));
-}
-
-int BonusDiplomat(int inventor, int penalties, int envyRelations, int difficulty) {
-  if (envyRelations < 1 || difficulty <= 0 || penalties < 0) return 0;
-  const double f = difficulty / (difficulty / static_cast<double>(2.1f));
-  const double d = static_cast<double>(inventor) / (penalties + 1) * f;
-  const int result = static_cast<int>(d);
-  return result < 1 ? 0 : result;
-}
-
-int BonusMerchant(int earned, int spent, int difficulty) {
-  const double factor = std::ceil(difficulty / 45.0);
-  const int m = static_cast<int>(static_cast<double>(earned - spent) * factor);
-  return m < 0 ? 0 : m;
-}
-
 // ---- Streak arrow ----------------------------------------------------------
 
 std::shared_ptr<T_RachaIndicator> T_RachaIndicator::createme(float x, float y) {
@@ -196,6 +170,11 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   s->NewAlpha(0);
   s->NewBlendmode(3);
   s->SetOnCreationProps(kW / 2, kH / 2, s);
+  // The level is over and its time bonus frozen: its report is final.
+  if (NivelActual && CurrentProfile) {
+    s->report_ = ResolveLevelEnd(TallyOf(*NivelActual), *CurrentProfile);
+    s->has_report_ = true;
+  }
   if (T_EnlacesPantallaFin::AlCrear) T_EnlacesPantallaFin::AlCrear();
   Trace("End-of-level screen in " + std::to_string(delay) + " ms");
   return s;
@@ -242,16 +221,6 @@ void T_PantallaEndLevel::Init() {
                                      static_cast<int>(X), static_cast<int>(y), AnimTime0);
   if (a) a->SetAlphaBlinkTrails(0.45f, 100, "biasboth");
   Start_Sequences_Timer->Activate();
-  T_profile& p = *CurrentProfile;
-  if (NivelActual && p.int_Last_Dificulty != NivelActual->Dificultad) {
-    // A new difficulty: four streaks start over; the time bonus streak goes on.
-    p.int_Racha_counter_bonus = p.int_Racha_Counter_Inventorpts = 0;
-    p.int_Racha_Counter_Merchantpts = p.int_Racha_Counter_Diplomatpts = 0;
-    p.int_BonusTotal_Anterior = p.int_Inventorpts_Anterior = 0;
-    p.int_Merchantpts_Anterior = p.int_Diplomatpts_Anterior = 0;
-    p.Byte_Racha_Buena_Bonus = p.Byte_Racha_Buena_Inventorpts = 1;
-    p.Byte_Racha_Buena_Merchantpts = p.Byte_Racha_Buena_Diplomatpts = 1;
-  }
 }
 
 void T_PantallaEndLevel::check_Keys() {
@@ -352,7 +321,7 @@ void T_PantallaEndLevel::Create_Stats_TextBox() {
   TextBox_BonusTotal_numb->CenterTextHandle_Y(1);
   TextBox_BonusTotal_numb->NewCoords(TextBox_BonusTotal_numb->X, TextBox_BonusTotal_numb->y + 10);
   TextBox_BonusTotal_numb->StoreOldProperties();
-  TextBox_ScoreplusBonus_numb->MyTexto = std::to_string(CurrentProfile->Player_Score);
+  TextBox_ScoreplusBonus_numb->MyTexto = std::to_string(report_.scoreBefore);
 
   Textbox_StatsTitle = own(StatsBox(L + 250 / 2, T - 50, g("Statistics"), 0, 1.2f));
   Textbox_BonusesTitle = own(StatsBox(R + 300 / 2, T - 50, g("Bonuses"), 0, 1.2f));
@@ -369,150 +338,75 @@ void T_PantallaEndLevel::Do_FX_NumberRoll() {
   Sfx("Contador");
 }
 
-void T_PantallaEndLevel::RowStreak(const TextBoxPtr& number, int difference, int counter,
-                                   unsigned char flag) {
+void T_PantallaEndLevel::RowStreak(const TextBoxPtr& number, const T_StreakShown& streak) {
+  if (!streak.counted) return;  // a new difficulty shows no arrows
   auto ind = T_RachaIndicator::createme(number->X + 40, number->y);
-  ind->SetRachaInfo(difference, counter);
+  ind->SetRachaInfo(streak.difference, streak.counter);
   if (!ind->InObjectList()) return;  // no change: the indicator removed itself
   owned_.push_back(ind);
   owned_.push_back(ind->RachaCounter);
   owned_.push_back(ind->PointsDiference);
-  if (flag == 0) {
+  if (streak.better == 0) {
     ind->NewAngulo(180);
     ind->StoreOldProperties();
   }
 }
 
+void T_PantallaEndLevel::ApplyResult() {
+  if (applied_ || !has_report_ || !CurrentProfile) return;
+  applied_ = true;
+  ApplyLevelEnd(*CurrentProfile, report_);
+}
+
+void T_PantallaEndLevel::SendTotal() {
+  if (sent_ || !has_report_) return;
+  sent_ = true;
+  // The total goes to the table of the player's category after the level.
+  if (SendLevelTotal) SendLevelTotal(report_.total);
+}
+
+void CompleteLevelResult() {
+  auto screen = T_PantallaEndLevel::Me();
+  if (!screen || !screen->HasReport() || screen->ResultApplied()) return;
+  screen->ApplyResult();
+  Trace("Level finished during its count: bonus total " + std::to_string(screen->Report().total) +
+        ", score " + std::to_string(screen->Report().after.Player_Score));
+}
+
 void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
-  if (!FX_NumberRoll_TextoBoxAffected || !NivelActual) return;
+  if (!FX_NumberRoll_TextoBoxAffected || !has_report_) return;
   const TextBoxPtr box = FX_NumberRoll_TextoBoxAffected;
-  T_profile& p = *CurrentProfile;
-  T_Nivel& n = *NivelActual;
-  const bool sameDifficulty = p.int_Last_Dificulty == n.Dificultad;
   const int step = paso_++;
   FX_NumberRoll_TextoBoxAffected =
       paso_ < static_cast<int>(numbers_.size()) ? numbers_[static_cast<size_t>(paso_)] : nullptr;
-
-  int value = 0;
-  switch (step) {
-    case 0:
-      value = n.TurnosUsados;
-      break;
-    case 1:
-      value = n.PiezasCompradas, p.int_PiezasCompradas = SumaSaturada(p.int_PiezasCompradas, value);
-      break;
-    case 2:
-      value = n.PiezasVendidas, p.int_PiezasVendidas = SumaSaturada(p.int_PiezasVendidas, value);
-      break;
-    case 3:
-      value = n.DineroGastado, p.int_DineroGastado = SumaSaturada(p.int_DineroGastado, value);
-      break;
-    case 4:
-      value = n.DineroGanado, p.int_DineroGanado = SumaSaturada(p.int_DineroGanado, value);
-      break;
-    case 5:
-      value = n.NecesidadesenTotal,
-      p.int_NecesidadesenTotal = SumaSaturada(p.int_NecesidadesenTotal, value);
-      break;
-    case 6:
-      value = n.MatchesEntotal, p.int_MatchesEntotal = SumaSaturada(p.int_MatchesEntotal, value);
-      break;
-    case 7:
-      value = n.MatchesqueSuperaronelMaximo;
-      p.int_MatchesqueSuperaronelMaximo = SumaSaturada(p.int_MatchesqueSuperaronelMaximo, value);
-      break;
-    case 8:
-      value = n.PiezasUsadasenTotal,
-      p.int_PiezasUsadasenTotal = SumaSaturada(p.int_PiezasUsadasenTotal, value);
-      break;
-    case 9:
-      value = n.PuntosPenalizadosenTotal,
-      p.int_PuntosPenalizadosenTotal = SumaSaturada(p.int_PuntosPenalizadosenTotal, value);
-      break;
-    case 10:
-      value =
-          BonusInventor(n.MatchesEntotal, n.PuntosParaFelMax, n.PiezasUsadasenTotal, n.Dificultad);
-      sumadebonustotal += value;
-      p.int_EficienciaSatisfaccion = SumaSaturada(p.int_EficienciaSatisfaccion, value);
-      p.Calc_HighestInventor(value);
-      if (sameDifficulty) {
-        const int d = p.Calc_Racha_InventorPTS(value);
-        RowStreak(box, d, p.int_Racha_Counter_Inventorpts, p.Byte_Racha_Buena_Inventorpts);
-      }
-      p.int_Inventorpts_Anterior = value;
-      break;
-    case 11: {
-      // The inventor bonus as it was just shown.
-      const int inventor = std::atoi(numbers_[10]->MyTexto.c_str());
-      value =
-          BonusDiplomat(inventor, n.PuntosPenalizadosenTotal, n.RankingPorPersona, n.Dificultad);
-      sumadebonustotal += value;
-      p.int_DiplomacyBonus = SumaSaturada(p.int_DiplomacyBonus, value);
-      p.Calc_HighestDiplomacy(value);
-      if (sameDifficulty) {
-        const int d = p.Calc_Racha_DiplomatPTS(value);
-        RowStreak(box, d, p.int_Racha_Counter_Diplomatpts, p.Byte_Racha_Buena_Diplomatpts);
-      }
-      p.int_Diplomatpts_Anterior = value;
-      break;
-    }
-    case 12:
-      value = BonusMerchant(n.DineroGanado, n.DineroGastado, n.Dificultad);
-      sumadebonustotal += value;
-      p.int_MerchantBonus = SumaSaturada(p.int_MerchantBonus, value);
-      p.Calc_HighestMerchant(value);
-      if (sameDifficulty) {
-        const int d = p.Calc_Racha_MerchantPTS(value);
-        RowStreak(box, d, p.int_Racha_Counter_Merchantpts, p.Byte_Racha_Buena_Merchantpts);
-      }
-      p.int_Merchantpts_Anterior = value;
-      break;
-    case 13:
-      value = n.Puntos_TimeBonus;
-      sumadebonustotal += value;
-      if (sameDifficulty) {
-        const int d = p.Calc_Racha_TimeBonusAnt(value);
-        RowStreak(box, d, p.int_Racha_Counter_TimeBonus, p.Byte_Racha_Buena_TimeBonus);
-      }
-      p.int_TimeBonus_Anterior = value;
-      break;
-    case 14:
-      value = sumadebonustotal;
-      p.Calc_HighestBonus(value);
-      if (sameDifficulty) {
-        const int d = p.Calc_Racha_BnsAnterior(value);
-        RowStreak(box, d, p.int_Racha_counter_bonus, p.Byte_Racha_Buena_Bonus);
-      }
-      p.int_Last_Dificulty = n.Dificultad;
-      p.int_BonusTotal_Anterior = value;
-      break;
-    case 15:
-      value = SumaSaturada(p.Player_Score, sumadebonustotal);
-      p.Player_Score = value;
-      break;
-    default:
-      return;
-  }
+  if (step < 0 || step >= kEndLevelRows) return;
+  const auto row = static_cast<T_EndLevelRow>(step);
+  const int value = report_.Value(row);
   box->MyTexto = std::to_string(value);
+  if (row >= kFirstBonusRow && row <= kRowTimeBonus) sumadebonustotal += value;
+  if (row >= kFirstBonusRow && row <= kRowTotal) RowStreak(box, report_.Streak(row));
 
-  if (step == 14) {
+  if (row == kRowTotal) {
+    // The cup and key windows show the profile after the level and change
+    // it further (a cup colour is chosen and saved): it gets the level first.
+    if (report_.objectiveReached || report_.keyEarned) ApplyResult();
     CreateEndLevelButon();
-    if (p.Calc_ObjectiveReached(value) && OpenChooseObjectiveWindow) {
+    if (report_.objectiveReached && OpenChooseObjectiveWindow) {
       OpenChooseObjectiveWindow();
       if (auto c = T_Boton_Terminar_Nivel::Me()) c->Usable = 0;
     }
     KeyEarnedCheck();
-  } else if (step == 15) {
+  } else if (row == kRowNewScore) {
+    ApplyResult();
     FX_NumberRoll_TextoBoxAffected.reset();
     FX_NumberRoll_Timer->DeActivate();
     FX_NumberRoll_Timer_waitTweenTimer->DeActivate();
     SequenceFinished = 1;
-    if (NivelActual) NivelActual->UpdateText("Score", p.Player_Score);
+    if (NivelActual) NivelActual->UpdateText("Score", value);
     Trace("Level finished: bonus total " + std::to_string(sumadebonustotal) + ", score " +
-          std::to_string(p.Player_Score));
+          std::to_string(value));
     ShowCategoriesInfo();
-    // The total goes to the table of the category just shown.
-    if (SendLevelTotal) SendLevelTotal(sumadebonustotal);
+    SendTotal();
     StartEndLevelTutorial();
   }
 }
@@ -522,10 +416,9 @@ void T_PantallaEndLevel::StartEndLevelTutorial() {
 }
 
 void T_PantallaEndLevel::ShowCategoriesInfo() {
-  const int missing = CurrentProfile->Calc_Categoria();
-  TexTBox_ActualCategory->MyTexto += TLocale::getText(CurrentProfile->Str_MyCategoria);
+  TexTBox_ActualCategory->MyTexto += TLocale::getText(report_.category);
   TexTBox_ForNextCategory->MyTexto =
-      std::to_string(missing) + " " + TLocale::getText("ForNextCategory");
+      std::to_string(report_.missingForNextCategory) + " " + TLocale::getText("ForNextCategory");
   TexTBox_ForNextCategory->HasAppearance = 1;
 }
 
@@ -538,12 +431,12 @@ void T_PantallaEndLevel::CreateEndLevelButon() {
 }
 
 void T_PantallaEndLevel::KeyEarnedCheck() {
-  if (!CurrentProfile->Calc_KeyEarned()) return;
+  if (!report_.keyEarned) return;
   auto w = T_Ventana_Close::createMeClose(kW / 2, kH / 2);
   w->Add_ContentGraphic_root("key0.png");
   w->Setup_TextTile("KeyEarned");
   w->Setup_TextFromString(TLocale::getText("KeyConditions_1") + " <" +
-                          std::to_string(CurrentProfile->byte_Key_ObjectiveCups) + "> " +
+                          std::to_string(report_.keyObjectiveCups) + "> " +
                           TLocale::getText("KeyConditions_2"));
   w->SetUp();
   OpenKeyMessage = w;

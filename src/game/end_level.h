@@ -1,32 +1,28 @@
 // The end-of-level screen: the level darkens, then sixteen numbers are
 // counted out one after the other, each after a short roll of random digits:
 // ten statistics of the level, the inventor, diplomat, merchant and time
-// bonuses, their total and the player's new score. While it counts, the
-// screen adds the statistics and bonuses to the player's lifetime totals,
-// keeps the bonus streaks and records, counts the total towards the cup
-// objective, awards keys, and finally credits the total and shows the
-// player's category. Enter shows every remaining number at once.
+// bonuses, their total and the player's new score, with the bonus streaks'
+// arrows, the cup and key windows at the total and the player's category at
+// the end. Enter shows every remaining number at once.
+//
+// The screen only plays the level's report (game/level_report.h), computed
+// once when the screen is created. The player's profile receives that report
+// whole, in one go: when the new score is shown, or earlier when the total
+// opens the cup or key window (they show and change the profile), when the
+// count is cut short, or when the game ends during the count. A profile is
+// therefore always either before the level or after it, never in between.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "game/level_report.h"
 #include "render/animation.h"
 #include "render/object.h"
 #include "text/textbox.h"
 
 class T_Timer;
-
-// The bonus formulas. Single-precision roundings are part of the result.
-// Inventor: 0 without matches; else trunc(single(trunc(difficulty / 1.8) ×
-// single(pointsToFull / partsUsed))).
-int BonusInventor(int matches, int pointsToFull, int partsUsed, int difficulty);
-// Diplomat: 0 without envy relations; else trunc(I / (penalties + 1) × f)
-// with f = difficulty / (difficulty / single(2.1)); below 1 gives 0.
-int BonusDiplomat(int inventor, int penalties, int envyRelations, int difficulty);
-// Merchant: trunc((earned − spent) × ceil(difficulty / 45)), never negative.
-int BonusMerchant(int earned, int spent, int difficulty);
 
 // Opens the cup-objective window once the total completes the objective. The
 // cups screen installs it; while it is open the Continue button is unusable
@@ -35,6 +31,10 @@ extern std::function<void()> OpenChooseObjectiveWindow;
 // Hands the level's total bonus to the online highscores once the level's
 // last number is shown (installed by them; nothing when unset).
 extern std::function<void(int total)> SendLevelTotal;
+
+// The game ends: a level whose end-of-level screen is still counting gives
+// the player its whole result before the profile is saved.
+void CompleteLevelResult();
 
 // What the tutorial asks of the screen: each is called when set.
 struct T_EnlacesPantallaFin {
@@ -98,6 +98,7 @@ class T_PantallaEndLevel : public T_Objeto {
       TextBox_MerchantBonus_numb, TextBox_TimeBonus_numb, TextBox_BonusTotal_numb;
   TextBoxPtr TextBox_ScoreplusBonus, TextBox_ScoreplusBonus_numb;
   TextBoxPtr TexTBox_ActualCategory, TexTBox_ForNextCategory;
+  // The bonuses shown so far (the total once its row is shown).
   int sumadebonustotal = 0;
 
   // The screen over the level; it starts `delay` ms later.
@@ -126,9 +127,22 @@ class T_PantallaEndLevel : public T_Objeto {
   const std::vector<TextBoxPtr>& NumberBoxes() const { return numbers_; }
   // How many of the sixteen steps have run.
   int StepsDone() const { return paso_; }
+  // The level's report the screen plays (empty without a level).
+  const T_EndLevelReport& Report() const { return report_; }
+  bool HasReport() const { return has_report_; }
+  // Whether the player's profile has received the report.
+  bool ResultApplied() const { return applied_; }
+  // The profile receives the report now, whole, if it has not yet; the
+  // total goes to the online highscores once.
+  void ApplyResult();
 
  private:
-  void RowStreak(const TextBoxPtr& number, int difference, int counter, unsigned char flag);
+  void RowStreak(const TextBoxPtr& number, const T_StreakShown& streak);
+  void SendTotal();
+  T_EndLevelReport report_;
+  bool has_report_ = false;
+  bool applied_ = false;
+  bool sent_ = false;
   std::vector<TextBoxPtr> numbers_;
   std::vector<ObjetoPtr> owned_;
   int paso_ = 0;

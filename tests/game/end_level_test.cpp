@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,62 @@ TEST_F(EndLevelTest, StreakArrowsOnlyAtTheSameDifficulty) {
     }
   });
   LeaveLevel();
+}
+
+
+TEST_F(EndLevelTest, TheGameEndingDuringTheCountSavesTheWholeLevel) {
+  // The game may end at any moment of the count (Escape, the window closed):
+  // the exit gives the level's whole result and saves. The file must then be
+  // exactly the one of a count that ran to its end: never the statistics
+  // without the score, nor the streaks restarted without the bonuses.
+  auto start = [&](bool cupWon) {
+    T_profile::createme();
+    T_profile& p = *CurrentProfile;
+    p.MyFile_name = "1";
+    p.Player_Name = "Quitter";
+    p.Player_Score = 4000;
+    p.int_Last_Dificulty = 30;  // a new difficulty: Init used to restart streaks
+    p.int_Racha_Counter_Inventorpts = 6;
+    p.NextObjective = cupWon ? 100 : 5000;
+    EndLevel(Level{});
+  };
+  auto saved = [&] {
+    std::ifstream in(CurrentProfile->FilePath(), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  auto quit = [&] {
+    CompleteLevelResult();
+    EXPECT_TRUE(CurrentProfile->SaveMe());
+    const std::vector<char> bytes = saved();
+    LeaveLevel();
+    return bytes;
+  };
+  for (const bool cupWon : {false, true}) {
+    SCOPED_TRACE(cupWon ? "a cup won" : "no cup");
+    // The count run to its end, and the moment each number was shown.
+    start(cupWon);
+    std::vector<int> shownAt;
+    while (screen_->SequenceFinished == 0 && platform::MilliSecs() < created_ + 30000) {
+      const int before = screen_->StepsDone();
+      Step();
+      if (screen_->StepsDone() != before) shownAt.push_back(platform::MilliSecs() - created_);
+    }
+    ASSERT_EQ(shownAt.size(), 16u);
+    const std::vector<char> whole = quit();
+    ASSERT_FALSE(whole.empty());
+
+    // Quit before the screen starts, during the fade, just before and just
+    // after each number, and once everything is shown.
+    std::vector<int> moments = {0, 500, 1500, 2400};
+    for (int t : shownAt) moments.insert(moments.end(), {t - 5, t});
+    moments.push_back(shownAt.back() + 2000);
+    for (int t : moments) {
+      SCOPED_TRACE("quit " + std::to_string(t) + " ms after the level ended");
+      start(cupWon);
+      RunUntil(t);
+      EXPECT_EQ(quit(), whole);
+    }
+  }
 }
 
 }  // namespace
