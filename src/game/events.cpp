@@ -1,6 +1,5 @@
 #include "game/events.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,16 +25,6 @@ std::string ConSigno(const char* prefix, int n) {
 
 int Whole(float v) {
   return static_cast<int>(v);
-}
-
-// The integer a happiness text shows (0 when it shows none).
-int NumeroDeTexto(const std::string& s) {
-  int v = 0;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  if (b != e && *b == '+') ++b;
-  std::from_chars(b, e, v);
-  return v;
 }
 
 void Quitar(const TextBoxPtr& t) {
@@ -170,19 +159,25 @@ void T_Persona_Evento_SetTextMatchPoints_Blink1::ActivateEvent() {
 
 std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Penalisacion>
 T_Persona_Evento_SetTextMatchPoints_Penalisacion::CreateMe(const std::shared_ptr<T_Persona>& person,
-                                                           int penalty) {
+                                                           int penalty, int happinessAfter) {
   auto e = std::make_shared<T_Persona_Evento_SetTextMatchPoints_Penalisacion>();
   e->PersonaControlada = person;
   e->numero_P = penalty;
+  e->felicidad = happinessAfter;
   e->animtime = DividirPorSpeedup(800);
   return e;
+}
+
+std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Penalisacion>
+T_Persona_Evento_SetTextMatchPoints_Penalisacion::CreateMe(const std::shared_ptr<T_Persona>& person,
+                                                           int penalty) {
+  return CreateMe(person, penalty, person ? person->Felicidad : 0);
 }
 
 void T_Persona_Evento_SetTextMatchPoints_Penalisacion::ActivateEvent() {
   auto p = PersonaControlada.lock();
   if (!p || !p->Textbox_PuntosFelicidad) return;
-  const int shown = NumeroDeTexto(p->Textbox_PuntosFelicidad->MyTexto);
-  p->Textbox_PuntosFelicidad->MyTexto = std::to_string(shown - numero_P);
+  p->Textbox_PuntosFelicidad->MyTexto = std::to_string(felicidad);
   LevelSfx("RestaFel");
 }
 
@@ -458,8 +453,9 @@ void Evento_MovePuntosMatchText(const std::shared_ptr<T_Persona>& envied,
       envied, x, envious->y, envious->cantsatisfaccion));
 }
 
-void Evento_PuntosMath_show_Penalizacion(const std::shared_ptr<T_Persona>& person, int points) {
+void Evento_PuntosMath_show_Penalizacion(const std::shared_ptr<T_Persona>& person, int points,
+                                         int happinessAfter) {
   if (!InventoActual || !person) return;
   InventoActual->MyEvents.push_back(
-      T_Persona_Evento_SetTextMatchPoints_Penalisacion::CreateMe(person, points));
+      T_Persona_Evento_SetTextMatchPoints_Penalisacion::CreateMe(person, points, happinessAfter));
 }

@@ -101,10 +101,15 @@ class T_Persona_Evento_SetTextMatchPoints_Blink1 : public T_Evento_Cabeza {
   void ActivateEvent() override;
 };
 
-// The person's happiness number drops by the penalty; sound "RestaFel".
+// The person's happiness number drops by the penalty, to the happiness the
+// penalty left (`felicidad`); sound "RestaFel".
 class T_Persona_Evento_SetTextMatchPoints_Penalisacion : public T_Evento_Cabeza {
  public:
   int numero_P = 0;
+  int felicidad = 0;
+  static std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Penalisacion> CreateMe(
+      const std::shared_ptr<T_Persona>& person, int penalty, int happinessAfter);
+  // The number drops to the person's happiness as it is now.
   static std::shared_ptr<T_Persona_Evento_SetTextMatchPoints_Penalisacion> CreateMe(
       const std::shared_ptr<T_Persona>& person, int penalty);
   void ActivateEvent() override;
@@ -255,5 +260,7 @@ void CaraExpresion_Match(T_Persona& person, int delay);
 // The envied person's "+N" flies to the envious person (invention queue).
 void Evento_MovePuntosMatchText(const std::shared_ptr<T_Persona>& envied,
                                 const std::shared_ptr<T_Persona>& envious);
-// The person's happiness number drops by `points` (invention queue).
-void Evento_PuntosMath_show_Penalizacion(const std::shared_ptr<T_Persona>& person, int points);
+// The person's happiness number drops by `points`, to `happinessAfter`
+// (invention queue).
+void Evento_PuntosMath_show_Penalizacion(const std::shared_ptr<T_Persona>& person, int points,
+                                         int happinessAfter);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/events.h"
 #include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "game/turn.h"
 
 namespace {
 
@@ -89,6 +91,27 @@ T_Reordenamiento Reordenar(std::array<int, kSlotsMapa> m, const std::vector<int>
   return r;
 }
 
+static T_TurnInput TurnoDelNivel(const std::vector<PiezaPtr>& contenido) {
+  T_TurnInput in;
+  in.envy = NivelActual && NivelActual->PermitirCalculodeRelaciones != 0;
+  for (const PiezaPtr& b : contenido) in.invention.push_back(b->CaracteristicaId);
+  for (const PersonaPtr& p : ListaPersonas) {
+    T_TurnPerson t;
+    t.happiness = p->Felicidad;
+    t.happinessMax = p->FelicidadMax;
+    for (const PiezaPtr& e : p->Array_Necesidad) t.needs.push_back({e->CaracteristicaId, e->Hidden != 0});
+    // A person envies the persons of its first two opinions.
+    for (size_t i = 0; i < ListaPersonas.size(); ++i) {
+      const PersonaPtr& o = ListaPersonas[i];
+      if (p->Array_OpinionPersona[0].lock() == o || p->Array_OpinionPersona[1].lock() == o) {
+        t.envies.push_back(static_cast<int>(i));
+      }
+    }
+    in.persons.push_back(std::move(t));
+  }
+  return in;
+}
+
 void ConstruirInvento(T_InventoConjunto& inv) {
   constexpr int c = kTiempoPorPersona;
   if (inv.BuildAble == 0) return;
@@ -99,81 +122,82 @@ void ConstruirInvento(T_InventoConjunto& inv) {
   if (NivelActual) NivelActual->PiezasUsadasenTotal += inv.Size_Actual;
   // The invention's pieces in their order (the lists of persons change below).
   const std::vector<PiezaPtr> contenido(ContenidoInvento.begin(), ContenidoInvento.end());
+  // What the build does, decided at once; below it is applied to the level
+  // and laid out on the turn's timeline.
+  const T_TurnOutcome turno = ResolveTurn(TurnoDelNivel(contenido));
 
-  for (const PersonaPtr& p : ListaPersonas) {
-    const int antes = p->Felicidad;
-    p->cantsatisfaccion = 0;
+  for (size_t ip = 0; ip < ListaPersonas.size(); ++ip) {
+    const PersonaPtr& p = ListaPersonas[ip];
+    const T_PersonTurn& suyo = turno.persons[ip];
+    p->cantsatisfaccion = suyo.gained;
     p->cantFelResto = 0;
+    if (suyo.matches.empty()) continue;
+
+    // The matches: each need flies into the face once the pieces stand in
+    // front of the person; lights and the face's surprise come just before.
+    const int t = c * k;
     std::vector<PiezaPtr> emparejadas;
+    std::vector<PiezaPtr> cumplidas;
     std::array<int, kSlotsMapa> mapa;
     mapa.fill(kSlotSinMatch);
+    for (const T_TurnMatch& m : suyo.matches) {
+      const PiezaPtr& b = contenido[static_cast<size_t>(m.piece)];
+      const PiezaPtr& e = p->Array_Necesidad[static_cast<size_t>(m.need)];
+      if (EnMapa(b->SlotNumber)) mapa[static_cast<size_t>(b->SlotNumber)] = e->SlotNumber;
+      emparejadas.push_back(b);
+      cumplidas.push_back(e);
+      e->Events(5, p->X, p->y, t);
+      e->EventMatchlight_TimeSet(t - 650, e->y - 40);
+      if (e->Hidden == 0) CaraExpresion_Match(*p, t - 650);
+    }
+    p->Felicidad += suyo.gained;
+    std::erase_if(p->Array_Necesidad, [&](const PiezaPtr& e) {
+      return std::find(cumplidas.begin(), cumplidas.end(), e) != cumplidas.end();
+    });
 
-    if (p->Felicidad < p->FelicidadMax) {
-      for (const PiezaPtr& b : contenido) {
-        auto it = std::find_if(
-            p->Array_Necesidad.begin(), p->Array_Necesidad.end(),
-            [&](const PiezaPtr& e) { return e->CaracteristicaId == b->CaracteristicaId; });
-        if (it == p->Array_Necesidad.end()) continue;
-        const PiezaPtr e = *it;
-        const int t = c * k;
-        ++p->Felicidad;
-        if (EnMapa(b->SlotNumber)) mapa[static_cast<size_t>(b->SlotNumber)] = e->SlotNumber;
-        emparejadas.push_back(b);
-        e->Events(5, p->X, p->y, t);
-        e->EventMatchlight_TimeSet(t - 650, e->y - 40);
-        if (e->Hidden == 0) CaraExpresion_Match(*p, t - 650);
-        if (NivelActual) {
-          ++NivelActual->MatchesEntotal;
-          if (p->Felicidad > p->FelicidadMax) ++NivelActual->MatchesqueSuperaronelMaximo;
-        }
-        p->Array_Necesidad.erase(it);
-      }
+    inv.MyEventsScoreUp.push_back(
+        T_InventoConjunto_Evento_Delay::CreateMe(TiempoSalto + TiempoDeslizar));
+    for (size_t i = 0; i < emparejadas.size(); ++i) {
+      inv.MyEventsScoreUp.push_back(
+          T_InventoConjunto_Evento_ScoreUpMatch::CreateMe(static_cast<int>(i), 1, emparejadas[i]));
+    }
+    inv.MyEventsScoreUp.push_back(T_InventoConjunto_Evento_Delay::CreateMe(TiempoDeslizar));
+    p->MatchSound_Timeset(c * k - 650);
+    ++k;
 
-      if (!emparejadas.empty()) {
-        inv.MyEventsScoreUp.push_back(
-            T_InventoConjunto_Evento_Delay::CreateMe(TiempoSalto + TiempoDeslizar));
-        for (size_t i = 0; i < emparejadas.size(); ++i) {
-          inv.MyEventsScoreUp.push_back(T_InventoConjunto_Evento_ScoreUpMatch::CreateMe(
-              static_cast<int>(i), 1, emparejadas[i]));
-        }
-        inv.MyEventsScoreUp.push_back(T_InventoConjunto_Evento_Delay::CreateMe(TiempoDeslizar));
-        p->MatchSound_Timeset(c * k - 650);
-        ++k;
-
-        // All pieces jump in front of the person, each above the need slot
-        // of its own number, and hold there.
-        const float filaY = p->y - 40;
-        std::vector<int> ocupados;
-        for (const PiezaPtr& l : contenido) {
-          const float x = XFila(*p, l->SlotNumber);
-          l->Events(1, x, filaY);
-          l->Events(4, x, filaY);
-          ocupados.push_back(l->SlotNumber);
-        }
-        // Matched pieces slide to their needs, the others fill the gaps.
-        const T_Reordenamiento r = Reordenar(mapa, ocupados);
-        for (size_t i = 0; i < contenido.size() && i < ocupados.size(); ++i) {
-          if (!r.desliza[i]) continue;
-          QuitarUltimaAnimacion(*contenido[i]);
-          contenido[i]->Events(2, XFila(*p, r.destino[i]), filaY);
-        }
-        if (r.algunaMovida) {
-          for (size_t i = 0; i < contenido.size() && i < ocupados.size(); ++i) {
-            contenido[i]->SlotNumber = r.destino[i];
-          }
-        }
-        for (const PiezaPtr& l : contenido) l->Events(4, XFila(*p, l->SlotNumber), filaY);
-        Evento_UpdateTextFelicidad(*p, c * k - c + 600);
+    // All pieces jump in front of the person, each above the need slot
+    // of its own number, and hold there.
+    const float filaY = p->y - 40;
+    std::vector<int> ocupados;
+    for (const PiezaPtr& l : contenido) {
+      const float x = XFila(*p, l->SlotNumber);
+      l->Events(1, x, filaY);
+      l->Events(4, x, filaY);
+      ocupados.push_back(l->SlotNumber);
+    }
+    // Matched pieces slide to their needs, the others fill the gaps.
+    const T_Reordenamiento r = Reordenar(mapa, ocupados);
+    for (size_t i = 0; i < contenido.size() && i < ocupados.size(); ++i) {
+      if (!r.desliza[i]) continue;
+      QuitarUltimaAnimacion(*contenido[i]);
+      contenido[i]->Events(2, XFila(*p, r.destino[i]), filaY);
+    }
+    if (r.algunaMovida) {
+      for (size_t i = 0; i < contenido.size() && i < ocupados.size(); ++i) {
+        contenido[i]->SlotNumber = r.destino[i];
       }
     }
-    p->cantsatisfaccion = p->Felicidad - antes;
+    for (const PiezaPtr& l : contenido) l->Events(4, XFila(*p, l->SlotNumber), filaY);
+    Evento_UpdateTextFelicidad(*p, c * k - c + 600);
+  }
+  if (NivelActual) {
+    NivelActual->MatchesEntotal += turno.matches;
+    NivelActual->MatchesqueSuperaronelMaximo += turno.extraMatches;
   }
 
-  const int personasConMatch = k - 1;
-  const int d = c * personasConMatch + 600;
-  for (const PersonaPtr& p : ListaPersonas) {
-    const auto& nec = p->Array_Necesidad;
-    if (nec.empty() || (nec.size() == 1 && nec.front()->Hidden != 0)) p->Evento_NuevaNecesidad(d);
+  const int d = c * turno.personsWithMatches + 600;
+  for (size_t ip = 0; ip < ListaPersonas.size(); ++ip) {
+    if (turno.persons[ip].newNeeds) ListaPersonas[ip]->Evento_NuevaNecesidad(d);
   }
   for (const PiezaPtr& l : contenido) {
     l->Events(3);
@@ -188,17 +212,18 @@ void ConstruirInvento(T_InventoConjunto& inv) {
     if (NivelActual) NivelActual->NextTurn();
   }
   inv.MyEvents.push_back(T_InventoConjunto_Evento_Delay::CreateMe(d));
-  CalculateRelationPoints(inv, 0);
+  CalculateRelationPoints(inv, AplicarPenalizacionesEnvidia(turno.penalties));
   if (MercadoActual) MercadoActual->DelayToUpdateDemanda(d + 500);
   AddEventsforEndOfTurn(inv);
 }
 
-void CalculateRelationPoints(T_InventoConjunto& inv, int) {
-  for (const T_PenalizacionEnvidia& pen : CalcularPenalizacionesEnvidia()) {
+void CalculateRelationPoints(T_InventoConjunto& inv,
+                             const std::vector<T_PenalizacionEnvidia>& penalizaciones) {
+  for (const T_PenalizacionEnvidia& pen : penalizaciones) {
     inv.MyEvents.push_back(T_Persona_Evento_SetTextMatchPoints_Blink1::CreateMe(
         pen.envidiado, 1500, pen.envidiado->id, pen.envidioso));
     Evento_MovePuntosMatchText(pen.envidiado, pen.envidioso);
-    Evento_PuntosMath_show_Penalizacion(pen.envidioso, pen.puntos);
+    Evento_PuntosMath_show_Penalizacion(pen.envidioso, pen.puntos, pen.felicidadDespues);
   }
 }
 

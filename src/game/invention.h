@@ -21,6 +21,8 @@
 #include "game/invento.h"
 #include "game/level.h"
 
+struct T_PenalizacionEnvidia;
+
 // Time reserved per person with matches: jump, slide, hold.
 inline constexpr int kTiempoPorPersona = TiempoSalto + 2 * TiempoDeslizar;  // 3050
 // Slot map values: the piece of this slot matched no need of the person; the
@@ -32,8 +34,11 @@ inline constexpr int kSlotsMapa = 13;
 // The build (the Build button's release through Check_Key). Nothing while
 // building is not allowed.
 void ConstruirInvento(T_InventoConjunto& invento);
-// The envy penalties of the build, queued on the invention after its delay.
-void CalculateRelationPoints(T_InventoConjunto& invento, int ignored = 0);
+// The envy penalties of the build, queued on the invention after its delay:
+// the envied person's match points blink, fly to the envious person's
+// happiness number, and the number drops to the happiness the penalty left.
+void CalculateRelationPoints(T_InventoConjunto& invento,
+                             const std::vector<T_PenalizacionEnvidia>& penalizaciones);
 // The persons' end-of-turn events, then building allowed again and, when
 // every person is full, the end of the level.
 void AddEventsforEndOfTurn(T_InventoConjunto& invento);

@@ -302,23 +302,38 @@ void T_Persona::TitilearRankPeople() {
 }
 
 std::vector<T_PenalizacionEnvidia> CalcularPenalizacionesEnvidia() {
-  std::vector<T_PenalizacionEnvidia> out;
-  if (!NivelActual || NivelActual->PermitirCalculodeRelaciones == 0) return out;
+  if (!NivelActual || NivelActual->PermitirCalculodeRelaciones == 0) return {};
+  std::vector<int> happiness, happinessMax, gained;
+  std::vector<std::vector<int>> envies;
   for (const PersonaPtr& s : ListaPersonas) {
-    if (s->Felicidad >= s->FelicidadMax) continue;
-    for (const PersonaPtr& e : ListaPersonas) {
-      // Happiness as it is now: a penalty applied earlier in the loop counts.
-      if (e == s || e->Felicidad >= e->FelicidadMax) continue;
-      if (e->cantsatisfaccion <= s->cantsatisfaccion) continue;
-      const bool primeros =
-          s->Array_OpinionPersona[0].lock() == e || s->Array_OpinionPersona[1].lock() == e;
-      if (!primeros) continue;
-      const int penalty = e->cantsatisfaccion - s->cantsatisfaccion;
-      s->cantFelResto += penalty;
-      s->Felicidad -= penalty;
-      NivelActual->PuntosPenalizadosenTotal += penalty;
-      out.push_back({s, e, penalty});
+    happiness.push_back(s->Felicidad);
+    happinessMax.push_back(s->FelicidadMax);
+    gained.push_back(s->cantsatisfaccion);
+    // A person envies the persons of its first two opinions.
+    std::vector<int> suyas;
+    for (size_t i = 0; i < ListaPersonas.size(); ++i) {
+      const PersonaPtr& e = ListaPersonas[i];
+      if (s->Array_OpinionPersona[0].lock() == e || s->Array_OpinionPersona[1].lock() == e) {
+        suyas.push_back(static_cast<int>(i));
+      }
     }
+    envies.push_back(std::move(suyas));
+  }
+  return AplicarPenalizacionesEnvidia(ResolveEnvy(happiness, happinessMax, gained, envies));
+}
+
+std::vector<T_PenalizacionEnvidia> AplicarPenalizacionesEnvidia(
+    const std::vector<T_EnvyPenalty>& penalties) {
+  std::vector<T_PenalizacionEnvidia> out;
+  for (const T_EnvyPenalty& pen : penalties) {
+    const auto s = static_cast<size_t>(pen.envious);
+    const auto e = static_cast<size_t>(pen.envied);
+    if (s >= ListaPersonas.size() || e >= ListaPersonas.size()) continue;
+    const PersonaPtr& envioso = ListaPersonas[s];
+    envioso->cantFelResto += pen.points;
+    envioso->Felicidad -= pen.points;
+    if (NivelActual) NivelActual->PuntosPenalizadosenTotal += pen.points;
+    out.push_back({envioso, ListaPersonas[e], pen.points, pen.happinessAfter});
   }
   return out;
 }

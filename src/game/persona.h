@@ -13,6 +13,7 @@
 
 #include "faces/cara.h"
 #include "game/level.h"
+#include "game/turn.h"
 #include "render/animation.h"
 #include "render/effects.h"
 #include "text/textbox.h"
@@ -133,14 +134,19 @@ extern float HaterankIconWidth;
 extern std::vector<CaraPtr> ListaCarasNivel;
 
 // One envy penalty of a build: `envidioso` lost `puntos` because
-// `envidiado` gained that many more.
+// `envidiado` gained that many more, and was left with `felicidadDespues`.
 struct T_PenalizacionEnvidia {
   PersonaPtr envidioso;
   PersonaPtr envidiado;
   int puntos = 0;
+  int felicidadDespues = 0;
 };
 // The envy penalties after a build (each person's cantsatisfaccion holds its
 // matches of the turn): applies them to the persons and the level's counter
 // and returns them in the order they happened. Nothing when the level has
 // envy switched off.
 std::vector<T_PenalizacionEnvidia> CalcularPenalizacionesEnvidia();
+// Applies penalties already decided (indices into ListaPersonas) to the
+// persons and the level's counter, and names their persons.
+std::vector<T_PenalizacionEnvidia> AplicarPenalizacionesEnvidia(
+    const std::vector<T_EnvyPenalty>& penalties);
