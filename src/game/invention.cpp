@@ -99,7 +99,8 @@ static T_TurnInput TurnoDelNivel(const std::vector<PiezaPtr>& contenido) {
     T_TurnPerson t;
     t.happiness = p->Felicidad;
     t.happinessMax = p->FelicidadMax;
-    for (const PiezaPtr& e : p->Array_Necesidad) t.needs.push_back({e->CaracteristicaId, e->Hidden != 0});
+    for (const PiezaPtr& e : p->Array_Necesidad)
+      t.needs.push_back({e->CaracteristicaId, e->Hidden != 0});
     // A person envies the persons of its first two opinions.
     for (size_t i = 0; i < ListaPersonas.size(); ++i) {
       const PersonaPtr& o = ListaPersonas[i];

@@ -111,24 +111,27 @@ T_EndLevelReport ResolveLevelEnd(const T_LevelTally& n, const T_profile& before)
   set(kRowInventor, inventor);
   p.int_EficienciaSatisfaccion = SumaSaturada(p.int_EficienciaSatisfaccion, inventor);
   p.Calc_HighestInventor(inventor);
-  streak(kRowInventor) = StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_InventorPTS, inventor,
-                                    p.int_Racha_Counter_Inventorpts, p.Byte_Racha_Buena_Inventorpts);
+  streak(kRowInventor) =
+      StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_InventorPTS, inventor,
+                 p.int_Racha_Counter_Inventorpts, p.Byte_Racha_Buena_Inventorpts);
   p.int_Inventorpts_Anterior = inventor;
 
   const int diplomat = BonusDiplomat(inventor, n.penaltyPoints, n.envyRelations, n.difficulty);
   set(kRowDiplomat, diplomat);
   p.int_DiplomacyBonus = SumaSaturada(p.int_DiplomacyBonus, diplomat);
   p.Calc_HighestDiplomacy(diplomat);
-  streak(kRowDiplomat) = StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_DiplomatPTS, diplomat,
-                                    p.int_Racha_Counter_Diplomatpts, p.Byte_Racha_Buena_Diplomatpts);
+  streak(kRowDiplomat) =
+      StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_DiplomatPTS, diplomat,
+                 p.int_Racha_Counter_Diplomatpts, p.Byte_Racha_Buena_Diplomatpts);
   p.int_Diplomatpts_Anterior = diplomat;
 
   const int merchant = BonusMerchant(n.earned, n.spent, n.difficulty);
   set(kRowMerchant, merchant);
   p.int_MerchantBonus = SumaSaturada(p.int_MerchantBonus, merchant);
   p.Calc_HighestMerchant(merchant);
-  streak(kRowMerchant) = StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_MerchantPTS, merchant,
-                                    p.int_Racha_Counter_Merchantpts, p.Byte_Racha_Buena_Merchantpts);
+  streak(kRowMerchant) =
+      StepStreak(p, sameDifficulty, &T_profile::Calc_Racha_MerchantPTS, merchant,
+                 p.int_Racha_Counter_Merchantpts, p.Byte_Racha_Buena_Merchantpts);
   p.int_Merchantpts_Anterior = merchant;
 
   // The time bonus has no lifetime total and no record.

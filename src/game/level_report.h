@@ -56,10 +56,10 @@ inline constexpr int kFirstBonusRow = kRowInventor;
 // One bonus row's streak as its arrow shows it. Arrows exist only when the
 // previous finished level had the same difficulty.
 struct T_StreakShown {
-  bool counted = false;      // same difficulty: the streak stepped on
-  int difference = 0;        // against the previous level (0: no arrow)
-  int counter = 0;           // the streak counter after the step
-  std::uint8_t better = 1;   // 0: no improvement (the arrow points down)
+  bool counted = false;     // same difficulty: the streak stepped on
+  int difference = 0;       // against the previous level (0: no arrow)
+  int counter = 0;          // the streak counter after the step
+  std::uint8_t better = 1;  // 0: no improvement (the arrow points down)
 };
 
 struct T_EndLevelReport {

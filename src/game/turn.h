@@ -59,7 +59,7 @@ struct T_EnvyPenalty {
 };
 
 struct T_TurnOutcome {
-  std::vector<T_PersonTurn> persons;   // in the level's order
+  std::vector<T_PersonTurn> persons;     // in the level's order
   std::vector<T_EnvyPenalty> penalties;  // in the order they happen
   int matches = 0;
   int extraMatches = 0;

@@ -329,7 +329,6 @@ TEST_F(EndLevelTest, StreakArrowsOnlyAtTheSameDifficulty) {
   LeaveLevel();
 }
 
-
 TEST_F(EndLevelTest, TheGameEndingDuringTheCountSavesTheWholeLevel) {
   // The game may end at any moment of the count (Escape, the window closed):
   // the exit gives the level's whole result and saves. The file must then be

@@ -137,6 +137,35 @@ TEST_F(EventsTest, HappinessNumberShowsTheGainThenDropsByThePenalty) {
   EXPECT_EQ(InventoActual->BuildAble, 1);
 }
 
+TEST_F(EventsTest, TwoPenaltiesLowerTheNumberToWhatEachLeaves) {
+  // Person 2 envies persons 0 (+3) and 1 (+1) and gains nothing: it loses 3,
+  // then 1. Its number is set from each penalty, never read back from the
+  // text: a text that shows something else meanwhile still ends right.
+  NivelActual->PermitirCalculodeRelaciones = 1;
+  for (const PersonaPtr& p : ListaPersonas) Needs(p, {6}), p->Array_OpinionPersona.fill({});
+  P(2)->Array_OpinionPersona[0] = P(0);
+  P(2)->Array_OpinionPersona[1] = P(1);
+  Needs(P(0), {1, 2, 3});
+  Needs(P(1), {1});
+  P(2)->Felicidad = 5;
+  P(2)->RefreshFelicidadText();
+  InventoActual->Agrandar_Conjunto(1);
+  InventoActual->Agrandar_Conjunto(2);
+  InventoActual->Agrandar_Conjunto(3);
+  InventoActual->Check_Key();
+  EXPECT_EQ(P(2)->Felicidad, 1);
+  P(2)->Textbox_PuntosFelicidad->MyTexto = "";
+  std::vector<std::string> shown{""};
+  for (int i = 0; i < 25000 / 5; ++i) {
+    Step();
+    if (shown.back() != P(2)->Textbox_PuntosFelicidad->MyTexto) {
+      shown.push_back(P(2)->Textbox_PuntosFelicidad->MyTexto);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "2", "1"}));
+  EXPECT_EQ(NivelActual->PuntosPenalizadosenTotal, 4);
+}
+
 TEST_F(EventsTest, ScoreTextCreditsItsPointsWhenItShowsAndGoesAway) {
   CurrentProfile->Player_Score = 10;
   auto t = T_TextScoreMatch::createme(200, 300, 750, 150, 1);
