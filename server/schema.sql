@@ -90,27 +90,52 @@ BEGIN
 END //
 
 -- Records a score for an online id in the table of a category ("novicev",
--- "amateurv" or "professionalv"), stamped with the server's time. A
--- submission name already recorded in that table is ignored, so a client
--- may send a submission again when it never saw the answer. Refused, each
--- with its own message: an unknown id ('unknown online id'), more than
--- max_submissions_per_minute() calls of one id in a minute ('too many
--- submissions'), a score outside 1 .. max_level_total() ('impossible
--- score'), an unknown category ('unknown category'). Every call of a known
--- id counts towards its rate, refused ones too.
-CREATE OR REPLACE PROCEDURE SUBMIT_CATEGORY(IN p_id VARCHAR(40), IN p_score INT,
-                                            IN p_category VARCHAR(20), IN p_submission CHAR(32))
+-- "amateurv" or "professionalv"), stamped with the server's time, inside
+-- the caller's transaction. p_result says what became of it:
+--   1 recorded now;
+--   0 already recorded: that table holds the submission (a client may send
+--     a submission again when it never saw the answer, and the first one
+--     stands; a submission without a name, NULL, is always new);
+--   2 an online id the server never gave;
+--   3 more than max_submissions_per_minute() calls of this id in a minute;
+--   4 a score outside 1 .. max_level_total();
+--   5 an unknown category.
+-- Every call of a known id with a new submission counts towards its rate,
+-- refused ones too; a submission already recorded is answered before
+-- anything is counted or written. The ids arrive as utf8mb4 text and are
+-- looked up as ASCII: compared as utf8mb4, the server would convert every
+-- stored id and read the whole index.
+CREATE OR REPLACE PROCEDURE RECORD_SCORE(IN p_id VARCHAR(40), IN p_score INT,
+                                         IN p_category VARCHAR(20), IN p_submission CHAR(32),
+                                         OUT p_result INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
-BEGIN
+record_score: BEGIN
   DECLARE player_id BIGINT UNSIGNED DEFAULT NULL;
   DECLARE player_name VARCHAR(64) DEFAULT NULL;
   DECLARE calls INT DEFAULT 0;
-  -- The same submission twice: the first one stands.
-  DECLARE CONTINUE HANDLER FOR 1062 BEGIN END;
+  DECLARE submission_key CHAR(32) CHARACTER SET ascii COLLATE ascii_bin
+    DEFAULT CONVERT(p_submission USING ascii);
+  -- The same submission twice at the same moment: the first one stands.
+  DECLARE CONTINUE HANDLER FOR 1062 SET p_result = 0;
+  -- An unknown id leaves player_id NULL; the condition must not reach a
+  -- caller reading a cursor, which would take it for the cursor's end.
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
 
-  SELECT id, name INTO player_id, player_name FROM players WHERE online_id = p_id;
+  SELECT id, name INTO player_id, player_name FROM players
+    WHERE online_id = CONVERT(p_id USING ascii) COLLATE ascii_bin;
   IF player_id IS NULL THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown online id';
+    SET p_result = 2;
+    LEAVE record_score;
+  END IF;
+  IF submission_key IS NOT NULL AND CASE p_category
+      WHEN 'novicev' THEN EXISTS (SELECT 1 FROM novicev WHERE submission = submission_key)
+      WHEN 'amateurv' THEN EXISTS (SELECT 1 FROM amateurv WHERE submission = submission_key)
+      WHEN 'professionalv' THEN
+        EXISTS (SELECT 1 FROM professionalv WHERE submission = submission_key)
+      ELSE FALSE
+    END THEN
+    SET p_result = 0;
+    LEAVE record_score;
   END IF;
   -- One statement counts the call: a new minute starts at 1.
   INSERT INTO submission_rate (player, window_start, submissions)
@@ -120,24 +145,100 @@ BEGIN
       window_start = IF(submissions = 1, NOW(), window_start);
   SELECT submissions INTO calls FROM submission_rate WHERE player = player_id;
   IF calls > max_submissions_per_minute() THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'too many submissions';
+    SET p_result = 3;
+  ELSEIF p_score IS NULL OR p_score < 1 OR p_score > max_level_total() THEN
+    SET p_result = 4;
+  ELSE
+    SET p_result = 1;
+    CASE p_category
+      WHEN 'novicev' THEN
+        INSERT INTO novicev (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      WHEN 'amateurv' THEN
+        INSERT INTO amateurv (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      WHEN 'professionalv' THEN
+        INSERT INTO professionalv (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      ELSE
+        SET p_result = 5;
+    END CASE;
   END IF;
-  IF p_score IS NULL OR p_score < 1 OR p_score > max_level_total() THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'impossible score';
-  END IF;
-  CASE p_category
-    WHEN 'novicev' THEN
-      INSERT INTO novicev (player, name, score, time, submission)
-        VALUES (player_id, player_name, p_score, NOW(), p_submission);
-    WHEN 'amateurv' THEN
-      INSERT INTO amateurv (player, name, score, time, submission)
-        VALUES (player_id, player_name, p_score, NOW(), p_submission);
-    WHEN 'professionalv' THEN
-      INSERT INTO professionalv (player, name, score, time, submission)
-        VALUES (player_id, player_name, p_score, NOW(), p_submission);
-    ELSE
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown category';
+END //
+
+-- Records a score (RECORD_SCORE) in a transaction of its own; a score
+-- not recorded is refused with its reason as the message: 'unknown online
+-- id', 'too many submissions', 'impossible score', 'unknown category'. A
+-- submission already recorded is not an error. A refused call's count
+-- towards the rate is kept.
+CREATE OR REPLACE PROCEDURE SUBMIT_CATEGORY(IN p_id VARCHAR(40), IN p_score INT,
+                                            IN p_category VARCHAR(20), IN p_submission CHAR(32))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE result INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
+  START TRANSACTION;
+  CALL RECORD_SCORE(p_id, p_score, p_category, p_submission, result);
+  COMMIT;
+  CASE result
+    WHEN 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown online id';
+    WHEN 3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'too many submissions';
+    WHEN 4 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'impossible score';
+    WHEN 5 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown category';
+    ELSE BEGIN END;
   END CASE;
+END //
+
+-- Records many scores in one transaction: the score service gathers the
+-- submissions that arrive together and sends them at once, since under
+-- Galera each commit is a write-set that every node must certify and apply,
+-- and that costs more than the rows in it. p_batch is a JSON array of
+-- {"id", "score", "category", "submission"}; the answer is one row whose
+-- `results` lists RECORD_SCORE's result for each, in order, separated by
+-- commas ("1,0,4"). Whatever fails, nothing of the batch is written, so it
+-- may be sent again as a whole.
+CREATE OR REPLACE PROCEDURE SUBMIT_BATCH(IN p_batch LONGTEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE done INT DEFAULT FALSE;
+  DECLARE b_id VARCHAR(40);
+  DECLARE b_score INT;
+  DECLARE b_category VARCHAR(20);
+  DECLARE b_submission CHAR(32);
+  DECLARE result INT DEFAULT 0;
+  DECLARE results TEXT DEFAULT '';
+  DECLARE items CURSOR FOR
+    SELECT j.id, j.score, j.category, j.submission
+      FROM JSON_TABLE(p_batch, '$[*]' COLUMNS (
+             n FOR ORDINALITY,
+             id VARCHAR(40) PATH '$.id',
+             score INT PATH '$.score',
+             category VARCHAR(20) PATH '$.category',
+             submission CHAR(32) PATH '$.submission')) AS j
+      ORDER BY j.n;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = TRUE;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
+  START TRANSACTION;
+  OPEN items;
+  read_items: LOOP
+    FETCH items INTO b_id, b_score, b_category, b_submission;
+    IF done THEN
+      LEAVE read_items;
+    END IF;
+    CALL RECORD_SCORE(b_id, b_score, b_category, b_submission, result);
+    SET results = CONCAT(results, IF(results = '', '', ','), result);
+  END LOOP;
+  CLOSE items;
+  COMMIT;
+  SELECT results;
 END //
 
 -- Records a score for an online id in the first category's table.

@@ -22,6 +22,10 @@ void InstallRoutes(httplib::Server& server, ScoreApi& api, const std::string& tr
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
   server.set_keep_alive_timeout(5);
+  // A client (or a proxy's pool) keeps its connection for many requests:
+  // the library's default closes it after 5, and each new connection costs
+  // both sides a handshake and a thread hand-over.
+  server.set_keep_alive_max_count(100);
   // A request of the game is a few hundred bytes.
   server.set_payload_max_length(4096);
   // Small answers written in pieces: without this, each waits for the

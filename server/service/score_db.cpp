@@ -4,7 +4,9 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace {
@@ -66,6 +68,18 @@ MYSQL_BIND TextParam(const std::string& s, unsigned long& length) {
   b.buffer_length = length;
   b.length = &length;
   return b;
+}
+
+// How many nodes the server's cluster has now (0 for a server that is
+// not part of a cluster).
+int ClusterSize(MYSQL* db) {
+  int size = 0;
+  if (mysql_query(db, "SHOW STATUS LIKE 'wsrep_cluster_size'") != 0) return 0;
+  if (MYSQL_RES* r = mysql_store_result(db)) {
+    if (MYSQL_ROW row = mysql_fetch_row(r); row && row[1]) size = std::atoi(row[1]);
+    mysql_free_result(r);
+  }
+  return size;
 }
 
 }  // namespace
@@ -141,7 +155,10 @@ class ScoreDatabase::Lease {
   Connection* c_ = nullptr;
 };
 
-ScoreDatabase::ScoreDatabase(ScoreDbSettings settings) : settings_(std::move(settings)) {
+ScoreDatabase::ScoreDatabase(ScoreDbSettings settings)
+    : settings_(std::move(settings)),
+      batcher_(static_cast<std::size_t>(std::max(1, settings_.max_batch)),
+               settings_.batch_writers) {
   for (int i = 0; i < std::max(1, settings_.pool_size); ++i) {
     auto c = std::make_unique<Connection>();
     // The connections start spread over the hosts.
@@ -188,8 +205,13 @@ bool ScoreDatabase::Open(Connection& c) {
   }
   // On a cluster node, a read first waits for the writes the cluster has
   // already made (a score just recorded through another node is in the
-  // ranking). A server without the setting simply keeps its default.
-  mysql_query(db, "SET SESSION wsrep_sync_wait = 1");
+  // ranking). Only where another node can have written: a cluster of one
+  // member has nobody to wait for, yet Galera holds such a read until the
+  // node's next keepalive, up to a second. A server without the setting
+  // simply keeps its default.
+  if (settings_.hosts.size() > 1 || ClusterSize(db) > 1) {
+    mysql_query(db, "SET SESSION wsrep_sync_wait = 1");
+  }
   c.db = db;
   return true;
 }
@@ -253,49 +275,101 @@ DbResult ScoreDatabase::NewPlayer(const std::string& name, std::string& id) {
 
 DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, int score,
                                const std::string& submission, bool& already) {
-  // The table is part of a statement's text: only the game's own tables.
+  // The service takes no other table.
   if (!IsHighscoreTable(table)) return DbResult::kRefused;
-  // Whether this request has already sent the call once: a connection lost
-  // after the server committed it finds the row on the next host, and that
-  // row is this request's own.
-  bool called = false;
-  return Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
-    {
-      Statement st(db, cache);
-      unsigned long length = 0;
-      MYSQL_BIND in = TextParam(submission, length);
-      if (!st.Prepare("SELECT 1 FROM " + table + " WHERE submission = ?") || !st.Bind(&in) ||
-          !st.Execute() || mysql_stmt_store_result(st.get()) != 0) {
-        why = "submission check: " + st.Error();
-        return Step::kRetry;
-      }
-      already = mysql_stmt_num_rows(st.get()) > 0 && !called;
-      if (mysql_stmt_num_rows(st.get()) > 0) return Step::kDone;
-    }
+  PendingScore pending{id, table, score, submission};
+  batcher_.Run(pending, [this](const std::vector<PendingScore*>& batch) { SubmitBatch(batch); });
+  already = pending.already;
+  return pending.result;
+}
+
+void ScoreDatabase::SubmitBatch(const std::vector<PendingScore*>& batch) {
+  nlohmann::json items = nlohmann::json::array();
+  for (const PendingScore* p : batch) {
+    items.push_back({{"id", p->id},
+                     {"score", p->score},
+                     {"category", p->table},
+                     {"submission", p->submission}});
+  }
+  const std::string text = items.dump();
+  std::vector<int> results;
+  // Whether the batch has already been sent once: a connection lost after
+  // the server committed it finds its rows on the next host, and those rows
+  // are this batch's own.
+  bool sent = false;
+  const DbResult outcome = Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
+    // One round trip and one transaction for the whole batch: the routine
+    // finds submissions already recorded, checks each id, its rate and its
+    // score, and records the rest.
     Statement st(db, cache);
-    unsigned long lengths[3] = {};
-    MYSQL_BIND b[4] = {TextParam(id, lengths[0]),
-                       {},
-                       TextParam(table, lengths[1]),
-                       TextParam(submission, lengths[2])};
-    b[1].buffer_type = MYSQL_TYPE_LONG;
-    b[1].buffer = &score;
-    called = true;
-    if (st.Prepare("CALL SUBMIT_CATEGORY(?, ?, ?, ?)") && st.Bind(b) && st.Execute() &&
-        st.DrainResults()) {
-      return Step::kDone;
+    unsigned long length = 0;
+    MYSQL_BIND in = TextParam(text, length);
+    std::vector<char> answer(batch.size() * 2 + 16);
+    unsigned long answer_length = 0;
+    my_bool is_null = 0;
+    MYSQL_BIND out{};
+    out.buffer_type = MYSQL_TYPE_STRING;
+    out.buffer = answer.data();
+    out.buffer_length = answer.size();
+    out.length = &answer_length;
+    out.is_null = &is_null;
+    if (!st.Prepare("CALL SUBMIT_BATCH(?)") || !st.Bind(&in)) {
+      why = "submission: " + st.Error();
+      return Step::kRetry;
     }
-    // The routines refuse with a signalled error (an unknown id, a score
-    // the server will not take): asking another node changes nothing.
-    if (st.Errno() == ER_SIGNAL_EXCEPTION) {
-      const std::string message = st.Error();
-      if (message.find("too many") != std::string::npos) return Step::kTooMany;
-      if (message.find("unknown online id") != std::string::npos) return Step::kUnknownId;
-      return Step::kRefused;
+    // A batch touching a player's rows that another node wrote at the same
+    // moment is told to try again; it left nothing behind.
+    for (int conflicts = 0;; ++conflicts) {
+      const bool sent_before = sent;
+      sent = true;
+      if (st.Execute() && mysql_stmt_bind_result(st.get(), &out) == 0 &&
+          mysql_stmt_store_result(st.get()) == 0 && mysql_stmt_fetch(st.get()) == 0 && !is_null &&
+          answer_length < answer.size() && mysql_stmt_free_result(st.get()) == 0 &&
+          st.DrainResults()) {
+        results.clear();
+        for (std::size_t i = 0; i < answer_length; ++i) {
+          if (answer[i] >= '0' && answer[i] <= '9') results.push_back(answer[i] - '0');
+        }
+        if (results.size() != batch.size()) {
+          why = "submission: " + std::to_string(results.size()) + " answers for " +
+                std::to_string(batch.size()) + " scores";
+          return Step::kRetry;
+        }
+        if (sent_before) {
+          for (int& r : results) r = r == 0 ? 1 : r;
+        }
+        return Step::kDone;
+      }
+      if (st.Errno() != ER_LOCK_DEADLOCK || conflicts == 2) break;
     }
     why = "submission: " + st.Error();
     return Step::kRetry;
   });
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    PendingScore& p = *batch[i];
+    if (outcome != DbResult::kOk) {
+      p.result = outcome;
+      continue;
+    }
+    // The routine's answers: 1 recorded, 0 already recorded, 2 unknown id,
+    // 3 over the id's rate, 4 impossible score, 5 unknown category.
+    switch (results[i]) {
+      case 0:
+      case 1:
+        p.result = DbResult::kOk;
+        p.already = results[i] == 0;
+        break;
+      case 2:
+        p.result = DbResult::kUnknownId;
+        break;
+      case 3:
+        p.result = DbResult::kTooMany;
+        break;
+      default:
+        p.result = DbResult::kRefused;
+        break;
+    }
+  }
 }
 
 DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string& period,

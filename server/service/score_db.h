@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "batcher.h"
 #include "highscores/highscore_client.h"
 
 typedef struct st_mysql MYSQL;
@@ -31,6 +32,12 @@ struct ScoreDbSettings {
   unsigned read_timeout = 4;
   unsigned write_timeout = 4;
   int pool_size = 8;
+  // Submissions that arrive together are recorded together, at most
+  // `max_batch` in one transaction, in at most `batch_writers` transactions
+  // at once. Fewer writers make larger batches: a commit costs a cluster
+  // more than its rows do, so one writer records the most a second.
+  int max_batch = 64;
+  int batch_writers = 1;
   // How long a request waits for a free connection.
   std::chrono::milliseconds pool_wait{3000};
 };
@@ -90,6 +97,15 @@ class ScoreDatabase : public ScoreStore {
  private:
   struct Connection;
   class Lease;
+  // One submission waiting for its batch, and what became of it.
+  struct PendingScore {
+    const std::string& id;
+    const std::string& table;
+    int score;
+    const std::string& submission;
+    DbResult result = DbResult::kUnavailable;
+    bool already = false;
+  };
   enum class Step { kDone, kRefused, kUnknownId, kTooMany, kRetry };
   // Runs one database step on a leased connection, moving along the hosts
   // while the step asks for a retry. The step may report a refusal.
@@ -97,6 +113,8 @@ class ScoreDatabase : public ScoreStore {
   DbResult Run(F&& step);
   bool Open(Connection& c);
   void Drop(Connection& c, const std::string& why);
+  // Records a batch of submissions in one call and one transaction.
+  void SubmitBatch(const std::vector<PendingScore*>& batch);
 
   const ScoreDbSettings settings_;
   std::vector<std::unique_ptr<Connection>> pool_;
@@ -104,4 +122,5 @@ class ScoreDatabase : public ScoreStore {
   mutable std::mutex mutex_;
   std::condition_variable released_;
   std::string last_error_;
+  Batcher<PendingScore> batcher_;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 
@@ -314,7 +315,8 @@ TEST_F(HighscoreClient, TheGamesAccountIsRefusedEverythingElse) {
        {"DELETE FROM novicev", "UPDATE novicev SET score = 1",
         "INSERT INTO novicev (player, name, score, time) VALUES (1, 'x', 1, now())",
         "DROP TABLE novicev", "SELECT online_id FROM players", "SELECT player FROM novicev",
-        "SELECT User FROM mysql.user", "CREATE TABLE t (a INT)"}) {
+        "SELECT User FROM mysql.user", "CREATE TABLE t (a INT)",
+        "CALL RECORD_SCORE('p', 5, 'novicev', NULL, @recorded)", "CALL SUBMIT_BATCH('[]')"}) {
     MYSQL_STMT* st = mysql_stmt_init(db);
     const bool refused =
         mysql_stmt_prepare(st, sql, std::strlen(sql)) != 0 || mysql_stmt_execute(st) != 0;
@@ -438,6 +440,122 @@ TEST_F(HighscoreClient, TheServerRefusesImpossibleScoresAndFloods) {
   EXPECT_TRUE(client.NewScore(id, 5)) << client.LastError();
   EXPECT_EQ(Count("novicev"), recorded + 2);
   mysql_close(db);
+}
+
+// A statement of the administrator's that may leave several results (a
+// CALL): its rows' first column, every result read.
+std::vector<std::string> CallRows(MYSQL* db, const std::string& sql) {
+  std::vector<std::string> out;
+  EXPECT_EQ(mysql_query(db, sql.c_str()), 0) << sql << ": " << mysql_error(db);
+  do {
+    if (MYSQL_RES* r = mysql_store_result(db)) {
+      while (MYSQL_ROW row = mysql_fetch_row(r)) out.push_back(row[0] ? row[0] : "NULL");
+      mysql_free_result(r);
+    }
+  } while (mysql_next_result(db) == 0);
+  return out;
+}
+
+// Recording a score finds the player and the submission through their
+// indexes, however many players and scores the server holds: each lookup
+// reads one index entry, not every stored id.
+TEST_F(HighscoreClient, RecordingAScoreReadsNoMoreRowsWithManyPlayers) {
+  Admin(
+      "INSERT INTO players (online_id, name) SELECT LPAD(HEX(seq), 32, '0'), 'Many' "
+      "FROM seq_1_to_3000");
+  Admin(
+      "INSERT INTO novicev (player, name, score, time, submission) SELECT id, name, 10, "
+      "now(), LPAD(HEX(id), 32, 'f') FROM players");
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId("Ana");
+  ASSERT_FALSE(id.empty()) << client.LastError();
+  const auto rows_read = [&](const std::string& call) {
+    Admin("FLUSH STATUS");
+    CallRows(admin_, call);
+    int read = 0;
+    for (const std::string& n :
+         AdminColumn("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE "
+                     "VARIABLE_NAME IN ('HANDLER_READ_NEXT', 'HANDLER_READ_RND_NEXT', "
+                     "'HANDLER_READ_PREV')")) {
+      read += std::atoi(n.c_str());
+    }
+    return read;
+  };
+  for (const char* submission : {"0123456789abcdef0123456789abcdef", "NULL"}) {
+    const std::string quoted =
+        submission == std::string("NULL") ? submission : "'" + std::string(submission) + "'";
+    EXPECT_LT(rows_read("CALL SUBMIT_CATEGORY('" + id + "', 5, 'novicev', " + quoted + ")"), 30)
+        << submission;
+  }
+  const std::string one = "CALL SUBMIT_BATCH('[{\"id\":\"" + id +
+                          "\",\"score\":5,\"category\":\"novicev\",\"submission\":\"" +
+                          std::string(32, 'e') + "\"}]')";
+  EXPECT_LT(rows_read(one), 30);
+  // The same call again finds its submission, still through the index.
+  EXPECT_LT(rows_read(one), 30);
+  EXPECT_EQ(Count("novicev"), 3003);
+}
+
+// The score service's routine records many scores in one call and answers
+// for each, in order: 1 recorded, 0 already recorded (neither stored nor
+// counted again), 2 unknown id (matched exactly), 3 over the id's rate,
+// 4 impossible score, 5 unknown category.
+TEST_F(HighscoreClient, ABatchAnswersForEachScoreInOrder) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string id = client.RequestOnlineId("Ana");
+  ASSERT_FALSE(id.empty()) << client.LastError();
+  std::string upper = id;
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  ASSERT_NE(upper, id);
+  struct Item {
+    std::string id;
+    int score;
+    const char* category;
+    std::string submission;
+  };
+  auto batch = [&](const std::vector<Item>& items) {
+    std::string json = "[";
+    for (const Item& i : items) {
+      json += std::string(json.size() > 1 ? "," : "") + "{\"id\":\"" + i.id +
+              "\",\"score\":" + std::to_string(i.score) + ",\"category\":\"" + i.category +
+              "\",\"submission\":\"" + i.submission + "\"}";
+    }
+    const auto rows = CallRows(admin_, "CALL SUBMIT_BATCH('" + json + "]')");
+    return rows.size() == 1 ? rows[0] : "(" + std::to_string(rows.size()) + " rows)";
+  };
+  const std::string a(32, 'a'), b(32, 'b'), c(32, 'c');
+  const std::vector<Item> items = {{id, 40, "novicev", a},
+                                   {std::string(32, '0'), 40, "novicev", b},
+                                   {id, 41, "novicev", a},
+                                   {id, 0, "novicev", b},
+                                   {id, 40, "year", c},
+                                   {id, 40, "amateurv", a},
+                                   {upper, 40, "novicev", b},
+                                   {"\xc3\xb1" + id.substr(2), 40, "novicev", b},
+                                   {id, kMaxLevelTotal, "professionalv", c}};
+  EXPECT_EQ(batch(items), "1,2,0,4,5,1,2,2,1");
+  EXPECT_EQ(AdminColumn("SELECT CONCAT(score, ' ', submission) FROM novicev"),
+            std::vector<std::string>{"40 " + a});
+  EXPECT_EQ(Count("amateurv"), 1);
+  EXPECT_EQ(Count("professionalv"), 1);
+  // The same batch again: what was recorded is answered as such and not
+  // counted; the refused ones count again.
+  EXPECT_EQ(batch(items), "0,2,0,4,5,0,2,2,0");
+  EXPECT_EQ(Count("novicev"), 1);
+  EXPECT_EQ(AdminColumn("SELECT submissions FROM submission_rate"), std::vector<std::string>{"7"});
+  // The id's rate is counted within the batch too.
+  const std::string other = client.RequestOnlineId("Bo");
+  std::vector<Item> flood;
+  std::string expected;
+  for (int i = 0; i <= kMaxSubmissionsPerMinute; ++i) {
+    char submission[40];
+    std::snprintf(submission, sizeof submission, "%032x", i);
+    flood.push_back({other, 10, "novicev", submission});
+    expected += std::string(i ? "," : "") + (i < kMaxSubmissionsPerMinute ? "1" : "3");
+  }
+  EXPECT_EQ(batch(flood), expected);
+  EXPECT_EQ(Count("novicev"), 1 + kMaxSubmissionsPerMinute);
+  EXPECT_EQ(batch({}), "");
 }
 
 TEST_F(HighscoreClient, TheGameRefusesImpossibleScoresBeforeSending) {
