@@ -71,10 +71,16 @@ void BM_Submit(benchmark::State& state) {
                        {"score", 1 + static_cast<int>(next_player % 17000)},
                        {"submission", NewSubmissionName()}};
     auto r = c.Post("/v1/scores", body.dump(), "application/json");
-    if (!r || r->status != 201) ++failed;
+    if (!r || r->status != 201) {
+      // The first failure of each thread says what it was.
+      if (failed++ == 0) {
+        std::fprintf(stderr, "a submission failed: %s\n",
+                     r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+      }
+    }
   }
-  state.counters["failed"] = benchmark::Counter(static_cast<double>(failed),
-                                                benchmark::Counter::kAvgThreadsRate);
+  state.counters["failed"] =
+      benchmark::Counter(static_cast<double>(failed), benchmark::Counter::kAvgThreadsRate);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Submit)->Threads(8)->Threads(32)->UseRealTime()->MinTime(5.0);
