@@ -329,6 +329,32 @@ TEST_F(EndLevelTest, StreakArrowsOnlyAtTheSameDifficulty) {
   LeaveLevel();
 }
 
+TEST_F(EndLevelTest, TheCupWindowFindsTheWholeLevelInTheProfile) {
+  // The cup window opens with the total, a number before the new score; a
+  // colour chosen there saves the profile at once. The profile must already
+  // hold the whole level then, score included, or the file would keep a
+  // level without its total.
+  T_profile& p = *CurrentProfile;
+  p.Player_Score = 700;
+  p.NextObjective = 50;
+  T_profile seen;
+  bool opened = false;
+  OpenChooseObjectiveWindow = [&] {
+    opened = true;
+    seen = *CurrentProfile;
+  };
+  EndLevel(Level{});
+  RunUntil(20000);
+  OpenChooseObjectiveWindow = nullptr;
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(seen.Player_Score, 700 + 129);
+  EXPECT_EQ(seen.int_MatchesEntotal, 9);
+  EXPECT_EQ(seen.Arr_Cups_Won[0], 1);
+  EXPECT_GT(seen.NextObjective, 0) << "the objective is never left spent";
+  EXPECT_EQ(seen.ToFileBytes(), p.ToFileBytes()) << "nothing of the level comes after it";
+  LeaveLevel();
+}
+
 TEST_F(EndLevelTest, TheGameEndingDuringTheCountSavesTheWholeLevel) {
   // The game may end at any moment of the count (Escape, the window closed):
   // the exit gives the level's whole result and saves. The file must then be
