@@ -181,6 +181,9 @@ BEGIN
     ROLLBACK;
     RESIGNAL;
   END;
+  -- Read committed: no gap locks, so that players recording at the same
+  -- moment (each a new row at the end of the same indexes) do not deadlock.
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
   CALL RECORD_SCORE(p_id, p_score, p_category, p_submission, result);
   COMMIT;
@@ -226,6 +229,7 @@ BEGIN
     ROLLBACK;
     RESIGNAL;
   END;
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
   OPEN items;
   read_items: LOOP
