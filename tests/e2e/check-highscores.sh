@@ -137,7 +137,9 @@ game_data="$out/running-game"
 mkdir -p "$game_data"
 flock "$game_data" sleep 4 &  # a game running for 4 s
 holder=$!
-sleep 0.5
+# Wait until that game holds its folder: on a busy machine the lock can take
+# longer to be taken than any fixed pause.
+for _ in $(seq 100); do flock -n "$game_data" true || break; sleep 0.05; done
 "$local_server" stop-unless-used "$server_dir" "$game_data" >/dev/null
 "$local_server" status "$server_dir" >/dev/null || fail "the server was stopped under a running game"
 wait "$holder"
