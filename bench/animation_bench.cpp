@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "render/animation.h"

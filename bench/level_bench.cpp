@@ -3,9 +3,9 @@
 // idle and with every face and need animating.
 #include <benchmark/benchmark.h>
 
-#include "app/random.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/level.h"
 #include "game/persona.h"

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "app/random.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "game/invention.h"
 #include "game/level.h"
 #include "game/persona.h"

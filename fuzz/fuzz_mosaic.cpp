@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "profile/mosaic.h"
+#include "game/mosaic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto picture = DecodeMosaicPicture(std::span<const std::uint8_t>(data, size));

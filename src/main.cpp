@@ -15,6 +15,7 @@
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
 #include "frontend/script_probes.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"
 #include "guide/good_person_test.h"
@@ -23,10 +24,10 @@
 #include "locale/languages.h"
 #include "locale/locale.h"
 #include "platform/message_box.h"
-#include "profile/achievements.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
 #include "profile/settings.h"
+#include "ui/button.h"
 #include "ui/text_fit.h"
 
 namespace {
@@ -86,6 +87,10 @@ void WireSubsystems(const std::string& language) {
   // A new player's first level asks whether to follow the tutorial.
   InstallTutorial();
   SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
+  // A button's click, at the player's sound volume.
+  ButtonClickSound = [] {
+    if (SoundPlayer) SoundPlayer->PlaySfx("Boton");
+  };
   // The menu's Options button and the first start's language question.
   InstallOptionsWindows();
   // The options window's button starts (or resumes) the good person test.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/projection.h"
+#include "core/projection.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

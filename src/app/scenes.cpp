@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/timer.h"
+#include "core/timer.h"
 
 namespace {
 struct Scene {

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/projection.h"
+#include "core/projection.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

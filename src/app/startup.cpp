@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
-#include "app/random.h"
+#include "core/projection.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/fixed_step.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/input.h"
 
 std::shared_ptr<T_StateManager> StateManager;

@@ -1,7 +1,7 @@
 #include "audio/sound.h"
 
 #include "app/debug_log.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "profile/profile.h"

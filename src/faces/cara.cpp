@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Build, and the end-of-level screen.
 #include <algorithm>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "frontend/autoplay.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"

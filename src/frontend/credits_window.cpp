@@ -1,6 +1,6 @@
 #include "frontend/credits_window.h"
 
-#include "app/projection.h"
+#include "core/projection.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "render/mouse_pointer.h"

@@ -3,19 +3,20 @@
 #include "app/script.h"
 #include "app/state_manager.h"
 #include "audio/sound.h"
+#include "core/hook.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/events.h"
 #include "game/gameplay.h"
 #include "game/invento.h"
 #include "game/level.h"
+#include "game/level_select.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
 #include "highscores/highscores_window.h"
 #include "locale/locale.h"
-#include "profile/achievements.h"
 #include "profile/active_profile.h"
-#include "profile/level_select.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
 #include "text/text_style.h"
@@ -26,6 +27,7 @@
 void ResetGame() {
   // The level first: its objects sit in the lists the frame reset empties.
   ResetLevelGlobals();
+  ResetHooks();
   T_EnlacesFinNivel::Reset();
   T_InventoConjunto::BuildAction = nullptr;
   T_EnlacesGamePlay::Reset();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
+#include "core/projection.h"
 #include "frontend/options_window.h"
 #include "locale/locale.h"
 #include "profile/save_failed_window.h"

@@ -4,20 +4,20 @@
 #include <string>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "audio/sound.h"
+#include "core/projection.h"
+#include "frontend/statistics_window.h"
+#include "game/level_select.h"
 #include "guide/good_person_test.h"
 #include "highscores/highscore_game.h"
 #include "highscores/highscores_window.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
 #include "profile/change_player_window.h"
-#include "profile/level_select.h"
 #include "profile/new_player_window.h"
 #include "profile/profile.h"
-#include "profile/statistics_window.h"
 #include "profile/welcome_line.h"
 #include "render/effects.h"
 #include "render/mouse_pointer.h"
@@ -178,6 +178,8 @@ std::shared_ptr<T_BotonChangeProfile> T_BotonChangeProfile::createCP(float x, fl
 // ---- the state -------------------------------------------------------------
 
 std::shared_ptr<T_GameState_Menu> T_GameState_Menu::createme() {
+  // The level selection's Back leads here.
+  OpenMainMenu = [] { T_GameState_Menu::createme(); };
   auto state = std::make_shared<T_GameState_Menu>();
   state->self_ = state;
   if (StateManager) StateManager->ChangeState(state);

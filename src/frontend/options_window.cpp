@@ -1,8 +1,8 @@
 #include "frontend/options_window.h"
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "app/startup.h"
+#include "core/projection.h"
 #include "frontend/credits_window.h"
 #include "frontend/language_window.h"
 #include "frontend/menu.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/debug_log.h"
-#include "app/random.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "game/gameplay.h"
 #include "game/level.h"
 #include "locale/locale.h"

@@ -1,6 +1,6 @@
 #include "game/eventos.h"
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "game/level.h"
 #include "game/persona.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/timer.h"
 #include "audio/sound.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/invento.h"
 #include "game/mercado.h"

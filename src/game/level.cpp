@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/random.h"
-#include "app/timer.h"
 #include "audio/sound.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/invento.h"
 #include "game/mercado.h"

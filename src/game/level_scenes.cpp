@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/random.h"
 #include "app/scenes.h"
+#include "core/random.h"
 #include "game/level.h"
 #include "game/mercado.h"
 #include "game/persona.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/persona.h"
 #include "game/pieza.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "game/eventos.h"
 #include "game/pieza.h"
 #include "platform/input.h"

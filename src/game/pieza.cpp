@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/random.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/invento.h"
 #include "game/mercado.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/random.h"
 #include "app/scenes.h"
+#include "core/random.h"
 #include "game/invention.h"
 #include "game/level.h"
 #include "game/mercado.h"

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
+#include "core/projection.h"
+#include "game/level_select.h"
 #include "guide/gpt_offer.h"
 #include "guide/gpt_window.h"
 #include "guide/tutorial.h"
 #include "locale/locale.h"
-#include "profile/level_select.h"
 
 namespace {
 

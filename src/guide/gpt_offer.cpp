@@ -1,7 +1,7 @@
 #include "guide/gpt_offer.h"
 
 #include "app/debug_log.h"
-#include "app/projection.h"
+#include "core/projection.h"
 #include "guide/good_person_test.h"
 #include "profile/profile.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "app/timer.h"
+#include "core/timer.h"
+#include "game/level_select.h"
 #include "guide/good_person_test.h"
 #include "locale/locale.h"
 #include "platform/files.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 

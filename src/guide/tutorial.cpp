@@ -4,15 +4,15 @@
 #include <map>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "app/state_manager.h"
+#include "core/projection.h"
 #include "game/end_level.h"
 #include "game/events.h"
 #include "game/gameplay.h"
+#include "game/level_select.h"
 #include "guide/tutorial_script.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 #include "ui/window.h"

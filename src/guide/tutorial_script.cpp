@@ -10,14 +10,15 @@
 #include "game/gameplay.h"
 #include "game/invento.h"
 #include "game/level.h"
+#include "game/level_select.h"
 #include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
-#include "profile/level_select.h"
 #include "render/mouse_pointer.h"
 #include "text/bmfont.h"
+#include "ui/help_arrow.h"
 #include "ui/text_fit.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "audio/sound.h"
+#include "core/projection.h"
 #include "highscores/highscore_game.h"
 #include "locale/locale.h"
 #include "platform/clock.h"

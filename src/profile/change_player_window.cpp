@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
+#include "core/projection.h"
 #include "locale/locale.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"

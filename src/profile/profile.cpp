@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "app/debug_log.h"
-#include "app/random.h"
 #include "app/startup.h"
+#include "core/random.h"
 #include "platform/files.h"
 #include "profile/byte_io.h"
 

@@ -1,7 +1,7 @@
 #include "profile/save_failed_window.h"
 
 #include "app/debug_log.h"
-#include "app/projection.h"
+#include "core/projection.h"
 #include "locale/locale.h"
 #include "profile/new_player_window.h"
 

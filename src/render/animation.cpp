@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 

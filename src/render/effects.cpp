@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "app/projection.h"
-#include "app/random.h"
-#include "app/timer.h"
+#include "core/projection.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 
 std::function<int()> CurrentLevelSpeedup = [] { return 1; };

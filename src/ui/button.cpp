@@ -1,7 +1,6 @@
 #include "ui/button.h"
 
-#include "app/random.h"
-#include "audio/sound.h"
+#include "core/random.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -169,8 +168,10 @@ void T_Boton::Click() {
   }
 }
 
+Hook<void()> ButtonClickSound("the buttons' click sound");
+
 void T_Boton::ClickSound() {
-  if (SoundPlayer) SoundPlayer->PlaySfx("Boton");
+  if (ButtonClickSound) ButtonClickSound();
 }
 
 void T_Boton::AskMousePointer() {

@@ -21,11 +21,16 @@
 #include <string>
 
 #include "app/state_manager.h"
+#include "core/hook.h"
 #include "render/object.h"
 #include "text/textbox.h"
 
 class T_Boton;
 using BotonPtr = std::shared_ptr<T_Boton>;
+
+// The sound a button makes when it is clicked; the sound module installs it
+// (it plays at the player's volume, which the interface does not know).
+extern Hook<void()> ButtonClickSound;
 
 class T_Boton : public T_Objeto {
  public:

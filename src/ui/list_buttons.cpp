@@ -1,6 +1,5 @@
 #include "ui/list_buttons.h"
 
-#include "audio/sound.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
 #include "text/textbox.h"

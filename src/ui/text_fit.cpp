@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "app/projection.h"
+#include "core/projection.h"
 #include "faces/cara.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
@@ -15,6 +15,7 @@
 #include "render/object.h"
 #include "text/textbox.h"
 #include "ui/button.h"
+#include "ui/help_arrow.h"
 #include "ui/window.h"
 
 namespace {

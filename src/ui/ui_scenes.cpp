@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "render/mouse_pointer.h"
 #include "ui/button.h"
+#include "ui/help_arrow.h"
 #include "ui/window.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/projection.h"
 #include "app/state_manager.h"
+#include "core/projection.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

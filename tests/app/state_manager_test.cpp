@@ -1,10 +1,11 @@
 // The state stack, the per-step walk and the blend written into objects.
+#include "app/state_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "app/fixed_step.h"
 #include "app/scenes.h"
-#include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/debug_log.h"
-#include "app/random.h"
 #include "app/startup.h"
 #include "audio_fixture.h"
+#include "core/random.h"
 #include "platform/message_box.h"
 #include "profile/profile.h"
 #include "render/object.h"

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/random.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 

@@ -19,11 +19,11 @@
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
 #include "game/gameplay.h"
+#include "game/level_select.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "profile/settings.h"
 

@@ -16,11 +16,11 @@
 #include "app/state_manager.h"
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
+#include "game/level_select.h"
 #include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "ui/button.h"
 

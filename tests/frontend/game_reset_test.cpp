@@ -1,10 +1,11 @@
 // The whole-game reset leaves nothing of a played level behind.
+#include "frontend/game_reset.h"
+
 #include <gtest/gtest.h>
 
 #include "app/fixed_step.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
-#include "frontend/game_reset.h"
+#include "core/timer.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "profile/profile.h"

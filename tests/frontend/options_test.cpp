@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/projection.h"
 #include "audio/sound.h"
+#include "core/projection.h"
 #include "frontend/credits_window.h"
 #include "frontend/language_window.h"
 #include "frontend/options_window.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "frontend/statistics_window.h"
 #include "frontend_fixture.h"
 #include "profile/change_player_window.h"
 #include "profile/new_player_window.h"
 #include "profile/profiles_list.h"
 #include "profile/save_failed_window.h"
 #include "profile/settings.h"
-#include "profile/statistics_window.h"
 #include "render/mouse_pointer.h"
 #include "ui/list_buttons.h"
 #include "ui/name_input.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/fixed_step.h"
-#include "app/random.h"
 #include "app/scenes.h"
 #include "app/startup.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "frontend/game_reset.h"
 #include "game/events.h"

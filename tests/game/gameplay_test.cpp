@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "app/fixed_step.h"
-#include "app/random.h"
 #include "app/scenes.h"
 #include "app/startup.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "frontend/game_reset.h"
 #include "game/end_level.h"
 #include "game/events.h"
 #include "game/invento.h"
 #include "game/level.h"
+#include "game/level_select.h"
 #include "game/persona.h"
 #include "game/pieza.h"
 #include "locale/locale.h"
@@ -30,7 +31,6 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "play_fixture.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "app/random.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
 #include "faces/cara.h"
 #include "game/invento.h"
 #include "game/level.h"

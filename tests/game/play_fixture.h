@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/fixed_step.h"
-#include "app/random.h"
 #include "app/startup.h"
+#include "core/random.h"
 #include "faces/cara.h"
 #include "frontend/game_reset.h"
 #include "game/events.h"

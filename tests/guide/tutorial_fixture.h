@@ -16,14 +16,15 @@
 #include "game/gameplay.h"
 #include "game/invento.h"
 #include "game/level.h"
+#include "game/level_select.h"
 #include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
 #include "guide/tutorial.h"
 #include "guide/tutorial_script.h"
 #include "platform/graphics.h"
-#include "profile/level_select.h"
 #include "render/mouse_pointer.h"
+#include "ui/help_arrow.h"
 #include "ui/window.h"
 
 class TutorialTest : public FrontendTest {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "game/achievements.h"
 #include "guide/good_person_test.h"
 #include "guide/gpt_offer.h"
 #include "guide/tutorial_fixture.h"
-#include "profile/achievements.h"
 #include "profile/active_profile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The cup window: what choosing a colour costs and saves, the end-of-level
 // Continue held while the window is open, the pointer handed between the key
 // message and the window, and the cup counters that close with it.
-#include "profile/achievements.h"
+#include "game/achievements.h"
 
 #include <gtest/gtest.h>
 

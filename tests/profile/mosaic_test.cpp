@@ -3,7 +3,7 @@
 // they were, the empty mosaic of a new profile, damaged pictures skipped and
 // replaced, and the painting of one picture (placement, mirror, rotation,
 // tint, alpha).
-#include "profile/mosaic.h"
+#include "game/mosaic.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
 #include "app/startup.h"
 #include "app/state_manager.h"
+#include "core/random.h"
 #include "faces/cara.h"
+#include "game/achievements.h"
 #include "game/events.h"
 #include "game/gameplay.h"
 #include "game/level.h"
 #include "game/persona.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "profile/achievements.h"
 #include "profile/profile.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/debug_log.h"
-#include "app/random.h"
 #include "app/startup.h"
+#include "core/random.h"
 #include "locale/locale.h"
 #include "platform/files.h"
 #include "profile/active_profile.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "profile/profile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 
 namespace {

@@ -9,11 +9,12 @@
 
 #include "app/scenes.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "text/textbox.h"
+#include "ui/help_arrow.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "render/mouse_pointer.h"
 #include "text/textbox.h"
+#include "ui/help_arrow.h"
 #include "ui/window.h"
 #include "ui_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/scenes.h"
 #include "app/state_manager.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

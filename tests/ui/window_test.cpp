@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/projection.h"
+#include "core/projection.h"
 #include "support/headless.h"
 #include "ui_fixture.h"
 

@@ -1,10 +1,11 @@
 // Random numbers, the level's generator, the shuffle dealer and geometry.
+#include "core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
-#include "app/random.h"
 #include "platform/clock.h"
 
 namespace {

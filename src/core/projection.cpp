@@ -1,9 +1,9 @@
-#include "app/projection.h"
+#include "core/projection.h"
+
+#include <algorithm>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
-
-#include <algorithm>
 
 namespace gfx = platform::gfx;
 

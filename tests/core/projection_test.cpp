@@ -1,7 +1,8 @@
 // The letterboxed logical screen and the drawing-settings stack.
+#include "core/projection.h"
+
 #include <gtest/gtest.h>
 
-#include "app/projection.h"
 #include "app/startup.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

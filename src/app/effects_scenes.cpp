@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/scenes.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

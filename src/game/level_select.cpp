@@ -1,13 +1,12 @@
-#include "profile/level_select.h"
+#include "game/level_select.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
-#include "app/timer.h"
 #include "audio/sound.h"
-#include "frontend/menu.h"
+#include "core/projection.h"
+#include "core/timer.h"
 #include "locale/locale.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -51,6 +50,8 @@ void SetGamePlayStateFactory(GamePlayStateFactory factory) {
 bool HasGamePlayStateFactory() {
   return static_cast<bool>(gameplay_factory);
 }
+
+Hook<void()> OpenMainMenu("level selection: Back to the main menu");
 
 std::function<void()> T_EnlacesSeleccion::AlAbrir;
 std::function<bool()> T_EnlacesSeleccion::TutorialEnCurso;
@@ -397,8 +398,12 @@ void T_GameState_GamePlayCnfg::EndState() {
 void T_GameState_GamePlayCnfg::Previous_State() {
   StoreLastSetUp();
   CurrentProfile->SaveMe();
+  if (!OpenMainMenu) {
+    T_DebugLog::NewPrint("Back: no main menu is available");
+    return;
+  }
   Cleanup();
-  T_GameState_Menu::createme();
+  OpenMainMenu();
 }
 
 void T_GameState_GamePlayCnfg::UpdateDificultad(bool onlyIfChanged) {

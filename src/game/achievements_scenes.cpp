@@ -7,17 +7,17 @@
 //             background now holds the level's four faces.
 #include <memory>
 
-#include "app/random.h"
 #include "app/scenes.h"
-#include "app/timer.h"
+#include "core/random.h"
+#include "core/timer.h"
+#include "game/achievements.h"
 #include "game/events.h"
 #include "game/gameplay.h"
 #include "game/level.h"
+#include "game/level_select.h"
 #include "game/persona.h"
 #include "locale/locale.h"
 #include "platform/files.h"
-#include "profile/achievements.h"
-#include "profile/level_select.h"
 #include "profile/profile.h"
 
 namespace {

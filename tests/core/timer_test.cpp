@@ -1,7 +1,8 @@
 // Timers on the virtual clock.
+#include "core/timer.h"
+
 #include <gtest/gtest.h>
 
-#include "app/timer.h"
 #include "platform/clock.h"
 
 namespace {

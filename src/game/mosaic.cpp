@@ -1,4 +1,4 @@
-#include "profile/mosaic.h"
+#include "game/mosaic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
-#include "app/random.h"
+#include "core/projection.h"
+#include "core/random.h"
 #include "game/persona.h"
 #include "platform/files.h"
 #include "profile/profile.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/mosaic.h"
+#include "game/mosaic.h"
 #include "render/object.h"
 #include "text/textbox.h"
 #include "ui/window.h"

@@ -1,11 +1,11 @@
-#include "profile/statistics_window.h"
+#include "frontend/statistics_window.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "audio/sound.h"
+#include "core/projection.h"
 #include "locale/locale.h"
 #include "profile/profile.h"
 #include "render/mouse_pointer.h"

@@ -1,4 +1,4 @@
-#include "profile/achievements.h"
+#include "game/achievements.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/debug_log.h"
-#include "app/projection.h"
 #include "app/state_manager.h"
+#include "core/projection.h"
 #include "game/end_level.h"
 #include "game/events.h"
 #include "game/gameplay.h"

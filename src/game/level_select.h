@@ -11,7 +11,8 @@
 #include <string>
 
 #include "app/state_manager.h"
-#include "profile/achievements.h"
+#include "core/hook.h"
+#include "game/achievements.h"
 #include "profile/profile.h"
 #include "text/textbox.h"
 #include "ui/button.h"
@@ -26,6 +27,10 @@ using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
 using GamePlayStateFactory = std::function<GameStatePtr(int, int, int)>;
 void SetGamePlayStateFactory(GamePlayStateFactory factory);
 bool HasGamePlayStateFactory();
+
+// Opens the main menu, where Back leads. The menu installs it each time it
+// opens (the menu is in a later folder); without it Back stays here.
+extern Hook<void()> OpenMainMenu;
 
 // Opens the good person test's offer; the level selection runs it when it
 // opens while the profile still asks for the test. The test installs it.
