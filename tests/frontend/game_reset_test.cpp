@@ -1,33 +1,32 @@
-// The whole-game reset leaves nothing of a played level behind.
+// The one reset of the game leaves no hook installed, whoever installed it:
+// the main menu, the program's wiring, or a test by hand.
 #include "frontend/game_reset.h"
 
 #include <gtest/gtest.h>
 
-#include "app/fixed_step.h"
-#include "app/state_manager.h"
-#include "core/timer.h"
-#include "game/level.h"
-#include "platform/files.h"
-#include "profile/profile.h"
+#include <string>
+#include <vector>
+
+#include "core/hook.h"
+#include "frontend_fixture.h"
+#include "game/level_select.h"
+#include "ui/button.h"
 
 namespace {
 
-TEST(GameReset, ALevelLeavesNoObjectTimerOrGlobalBehind) {
-  platform::SetGameFolder(BROLM_TEST_GAME_DIR);
-  T_FixedStepAndTween::CreateMe();
-  T_StateManager::CreateMe(FixedStep);
-  CrearNivel(12, 5, 4);
-  ASSERT_TRUE(NivelActual);
-  ASSERT_GT(ObjectList.Count(), 0);
-  CurrentProfile->Player_Name = "Ada";
+using GameReset = FrontendTest;
+
+TEST_F(GameReset, LeavesNoHookInstalled) {
+  ASSERT_EQ(InstalledHooks(), std::vector<std::string>{});
+  ASSERT_TRUE(OpenMenu());  // the menu installs the level selection's way back
+  EXPECT_TRUE(OpenMainMenu);
+  ButtonClickSound = [] {};
+  EXPECT_EQ(InstalledHooks().size(), 2u);
+
   ResetGame();
-  EXPECT_EQ(ObjectList.Count(), 0);
-  EXPECT_EQ(TimerList.Count(), 0u);
-  EXPECT_FALSE(NivelActual);
-  EXPECT_FALSE(StateManager);
-  ASSERT_TRUE(CurrentProfile);  // a fresh default profile, never none
-  EXPECT_NE(CurrentProfile->Player_Name, "Ada");
-  platform::SetGameFolder("");
+  EXPECT_EQ(InstalledHooks(), std::vector<std::string>{});
+  EXPECT_FALSE(OpenMainMenu);
+  EXPECT_FALSE(ButtonClickSound);
 }
 
 }  // namespace
