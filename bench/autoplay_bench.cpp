@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -33,6 +34,13 @@
 extern char** environ;
 
 namespace {
+
+// The game to time: BROLM_BENCH_EXE when set (an older build, to compare
+// before and after in one run), else the one built with this benchmark.
+std::string GameExecutable() {
+  const char* other = std::getenv("BROLM_BENCH_EXE");
+  return other != nullptr && *other != '\0' ? other : BROLM_EXE;
+}
 
 namespace fs = std::filesystem;
 
@@ -64,7 +72,7 @@ std::string PrepareFolder(const std::string& name) {
 }
 
 Played Play(const std::string& data, int levels, bool draw) {
-  const std::string exe = BROLM_EXE;
+  const std::string exe = GameExecutable();
   const std::string count = std::to_string(levels);
   const fs::path out_file = fs::path(data) / "autoplay-out.txt";
   std::vector<const char*> argv = {exe.c_str(), "--headless", "--autoplay", count.c_str(),

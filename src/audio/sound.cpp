@@ -31,7 +31,8 @@ float MusicVolume() {
 
 SoundPtr T_Sound::Createme(const std::string& file, const std::string& id, SoundTable& table,
                            int index) {
-  auto sample = audio::LoadSample(platform::GameFolder() + file);
+  // Decoded when first played: the menu does not wait for every effect.
+  auto sample = audio::LoadSampleOnFirstUse(platform::GameFolder() + file);
   if (!sample) {
     // Every effect is part of the installation; without one the game is broken.
     platform::FatalError(kSoundSampleError);

@@ -2,11 +2,12 @@
 // its T_Sound entries), the music player (T_MusicaStream), and the sound
 // start-up that opens the audio device.
 //
-// Effects are loaded once from the game folder and played by identifier with
-// PlaySfx; every playing gets a new channel, so an effect can overlap itself.
-// One music track is streamed at a time and played once. Both volumes come
-// from the current profile whenever a sound or track starts and whenever the
-// volume sliders call UpdateVolume.
+// Effects are loaded once from the game folder (each decoded the first time
+// it is played) and played by identifier with PlaySfx; every playing gets a
+// new channel, so an effect can overlap itself. One music track is streamed
+// at a time and played once. Both volumes come from the current profile
+// whenever a sound or track starts and whenever the volume sliders call
+// UpdateVolume.
 #pragma once
 
 #include <array>

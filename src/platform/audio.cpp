@@ -21,6 +21,8 @@ class Sample {
   Mix_Chunk* chunk = nullptr;  // null for a silent stand-in
   int length_ms = 0;
   int device = 0;  // the device opening the chunk was decoded for
+  // The file's bytes while it waits to be decoded at its first use.
+  std::vector<std::uint8_t> undecoded;
 };
 
 class Channel {
@@ -263,6 +265,50 @@ std::string CurrentDriver() {
 
 // ---- samples and channels ----
 
+namespace {
+
+// Decodes a whole file into `s`; false when it is not a sound.
+bool Decode(Sample& s, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return false;
+  // The reader is closed here rather than by the mixer, which forgets to on
+  // some of its failure paths.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (chunk == nullptr) return false;
+  s.chunk = chunk;
+  s.device = L().device;
+  int freq = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&freq, &format, &channels) != 0 && freq > 0 && channels > 0) {
+    const long frame_bytes = static_cast<long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frame_bytes > 0) {
+      s.length_ms =
+          static_cast<int>(static_cast<long long>(chunk->alen) / frame_bytes * 1000 / freq);
+    }
+  }
+  return true;
+}
+
+bool HasSoundMagic(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 4 &&
+         (std::memcmp(bytes.data(), "OggS", 4) == 0 || std::memcmp(bytes.data(), "RIFF", 4) == 0);
+}
+
+// A sample loaded for its first use is decoded now; one that turns out not
+// to be a sound stays a silent stand-in.
+void DecodeIfWaiting(Sample& s) {
+  if (s.undecoded.empty()) return;
+  const std::vector<std::uint8_t> bytes = std::move(s.undecoded);
+  s.undecoded.clear();
+  s.undecoded.shrink_to_fit();
+  if (L().mixer_open) Decode(s, bytes);
+}
+
+}  // namespace
+
 SamplePtr LoadSample(const std::string& path) {
   Layer& l = L();
   if (!l.mixer_open) {
@@ -272,36 +318,30 @@ SamplePtr LoadSample(const std::string& path) {
     return s;
   }
   auto bytes = ReadFile(path, kMaxSampleFile);
-  if (!bytes || bytes->empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  if (rw == nullptr) return nullptr;
-  // The reader is closed here rather than by the mixer, which forgets to on
-  // some of its failure paths.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (chunk == nullptr) return nullptr;
+  if (!bytes) return nullptr;
   auto s = std::make_shared<Sample>();
-  s->chunk = chunk;
-  s->device = l.device;
-  int freq = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) != 0 && freq > 0 && channels > 0) {
-    const long frame_bytes = static_cast<long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    if (frame_bytes > 0) {
-      s->length_ms =
-          static_cast<int>(static_cast<long long>(chunk->alen) / frame_bytes * 1000 / freq);
-    }
-  }
+  if (!Decode(*s, *bytes)) return nullptr;
+  return s;
+}
+
+SamplePtr LoadSampleOnFirstUse(const std::string& path) {
+  auto bytes = ReadFile(path, kMaxSampleFile);
+  if (!bytes || !HasSoundMagic(*bytes)) return nullptr;
+  auto s = std::make_shared<Sample>();
+  s->device = L().device;
+  if (L().mixer_open) s->undecoded = std::move(*bytes);
   return s;
 }
 
 int SampleLengthMs(const SamplePtr& sample) {
-  return sample ? sample->length_ms : 0;
+  if (!sample) return 0;
+  DecodeIfWaiting(*sample);
+  return sample->length_ms;
 }
 
 ChannelPtr CueSample(const SamplePtr& sample) {
   if (!sample) return nullptr;
+  DecodeIfWaiting(*sample);
   auto c = std::make_shared<Channel>();
   c->sample = sample;
   c->serial = L().next_serial++;

@@ -53,6 +53,12 @@ using SamplePtr = std::shared_ptr<Sample>;
 // Loads a whole OGG Vorbis (or WAV) file into memory. nullptr when the file
 // is missing, unreadable or not a sound; a file of more than 32 MB is refused.
 SamplePtr LoadSample(const std::string& path);
+// The same without waiting for the decoding: the file is read and checked
+// to be a sound file by its first bytes now, and decoded when it is first
+// cued or its length is asked for, so a game start does not wait for sounds
+// nobody has played yet. nullptr when the file is missing or is no sound
+// file; one that then fails to decode plays as a silent stand-in.
+SamplePtr LoadSampleOnFirstUse(const std::string& path);
 // Length of the decoded sample in milliseconds (0 for a silent stand-in).
 int SampleLengthMs(const SamplePtr& sample);
 

@@ -10,15 +10,39 @@
 
 namespace platform {
 
+// One texture of an image and the modulation last given to it, so unchanged
+// values are not set again.
+struct TextureState {
+  SDL_Texture* texture = nullptr;
+  std::uint8_t mod_r = 255, mod_g = 255, mod_b = 255, mod_a = 255;
+  SDL_BlendMode sdl_blend = SDL_BLENDMODE_INVALID;
+};
+
+// A copy of an image's pixels already multiplied by a colour. The software
+// renderer blends a tinted picture three times slower than a plain one, so a
+// colour an image is drawn in again and again gets a copy of its own.
+struct TintedCopy {
+  std::uint8_t r = 255, g = 255, b = 255;
+  TextureState state;
+  unsigned last_use = 0;  // for giving way to a newer colour
+};
+
+// A colour an image was drawn in and not yet copied: the frames of its
+// latest run of frames in a row.
+struct TintWatch {
+  std::uint32_t colour;
+  unsigned first_frame, last_frame;
+};
+
 struct Image::Data {
   Pixmap pixels;
-  SDL_Texture* texture = nullptr;
+  TextureState plain;
   unsigned generation = 0;
-  // The modulation last given to the texture, so unchanged values are not set again.
-  std::uint8_t mod_r = 255, mod_g = 255, mod_b = 255, mod_a = 255;
   int blend = -1;
-  SDL_BlendMode sdl_blend = SDL_BLENDMODE_INVALID;  // what the texture was given
-  bool opaque = false;                              // no pixel is transparent
+  bool opaque = false;  // no pixel is transparent
+  // Tinted copies, and the colours asked for once (a second time makes a copy).
+  std::vector<TintedCopy> tints;
+  std::vector<TintWatch> watch;
   ~Data();
 };
 
@@ -33,6 +57,15 @@ struct Graphics {
   int canvas_w = 0, canvas_h = 0;
   DrawSettings s;
   bool video_ready = false;
+  // Cls waits for the frame's first drawing: a picture that covers the whole
+  // area opaquely makes clearing it first useless.
+  bool clear_pending = false;
+  // Textures without transparency in the frame's own format are copied
+  // pixel rows at a time by the software renderer.
+  Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
+  unsigned tinted_copies = 0;  // tinted copies made so far
+  std::uint8_t pending_r = 0, pending_g = 0, pending_b = 0;
+  unsigned frame = 0;  // frames presented
   // A desktop size given for headless runs (0: the real displays).
   int simulated_w = 0, simulated_h = 0;
 };
@@ -46,15 +79,23 @@ constexpr float kPi = 3.14159265358979f;
 
 SDL_BlendMode ToSdlBlend(int mode) {
   switch (mode) {
-    case kBlendSolid: return SDL_BLENDMODE_NONE;
-    case kBlendLight: return SDL_BLENDMODE_ADD;
-    case kBlendShade: return SDL_BLENDMODE_MOD;
-    default: return SDL_BLENDMODE_BLEND;
+    case kBlendSolid:
+      return SDL_BLENDMODE_NONE;
+    case kBlendLight:
+      return SDL_BLENDMODE_ADD;
+    case kBlendShade:
+      return SDL_BLENDMODE_MOD;
+    default:
+      return SDL_BLENDMODE_BLEND;
   }
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
-std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+}
+std::uint8_t ToByte(int v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 void UpdateOutputSize() {
   Graphics& g = G();
@@ -78,6 +119,18 @@ void ApplyClip() {
              static_cast<int>(std::lround(s.viewport_w * psx)),
              static_cast<int>(std::lround(s.viewport_h * psy))};
   SDL_RenderSetClipRect(g.renderer, &r);
+}
+
+void ClearNow() {
+  Graphics& g = G();
+  g.clear_pending = false;
+  SDL_SetRenderDrawColor(g.renderer, g.pending_r, g.pending_g, g.pending_b, 255);
+  SDL_RenderClear(g.renderer);
+}
+
+// Every drawing starts with the clear Cls asked for.
+void BeforeDrawing() {
+  if (G().clear_pending) ClearNow();
 }
 
 // A point of the current drawing transform, from local coordinates (relative
@@ -111,22 +164,23 @@ void FillQuad(const SDL_FPoint p[4]) {
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], col, SDL_FPoint{0, 0}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
+  BeforeDrawing();
   SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
   SDL_RenderGeometry(g.renderer, nullptr, v, 4, idx, 6);
 }
 
 // Draws (sx, sy, sw, sh) of a texture as a w × h box whose local corner is
 // (-hx, -hy) relative to (x, y), with the current settings.
-void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx, float hy,
-                     float sx, float sy, float sw, float sh) {
+void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx, float hy, float sx,
+                     float sy, float sw, float sh) {
   Graphics& g = G();
   if (g.renderer == nullptr) return;
-  SDL_Texture* tex = image.Texture();
-  if (tex == nullptr) return;
   const DrawSettings& s = g.s;
   const bool unrotated = std::fmod(s.rotation, 360.0f) == 0.0f;
-  image.ApplyModulation(ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f),
-                        s.blend, unrotated);
+  bool copied = false;
+  SDL_Texture* tex = image.TextureFor(ToByte(s.r), ToByte(s.g), ToByte(s.b),
+                                      ToByte(s.alpha * 255.0f), s.blend, unrotated, &copied);
+  if (tex == nullptr) return;
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
   const float ex = s.scale_x * psx, ey = s.scale_y * psy;
   const float ax = std::fabs(ex), ay = std::fabs(ey);
@@ -141,6 +195,18 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   int flip = SDL_FLIP_NONE;
   if (ex < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (ey < 0) flip |= SDL_FLIP_VERTICAL;
+  if (g.clear_pending) {
+    // An opaque copy over the whole area, unclipped, leaves nothing of the
+    // clear to be seen.
+    const bool covers = copied && unrotated && flip == SDL_FLIP_NONE && s.viewport_w <= 0 &&
+                        dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= g.out_w &&
+                        dst.y + dst.h >= g.out_h;
+    if (covers) {
+      g.clear_pending = false;
+    } else {
+      ClearNow();
+    }
+  }
   if (flip == SDL_FLIP_NONE && unrotated) {
     // The same picture; the software renderer's plain copy blits straight
     // into the frame, where the turning copy makes temporary surfaces.
@@ -154,9 +220,9 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
 }  // namespace
 
 Image::Data::~Data() {
-  if (texture != nullptr && generation == G().generation && G().renderer != nullptr) {
-    SDL_DestroyTexture(texture);
-  }
+  if (generation != G().generation || G().renderer == nullptr) return;
+  if (plain.texture != nullptr) SDL_DestroyTexture(plain.texture);
+  for (TintedCopy& t : tints) SDL_DestroyTexture(t.state.texture);
 }
 
 std::shared_ptr<Image> Image::FromPixmap(Pixmap pixels, int frame_w, int frame_h, int count,
@@ -204,7 +270,9 @@ std::shared_ptr<Image> Image::Share() const {
   return img;
 }
 
-const Pixmap& Image::Pixels() const { return data_->pixels; }
+const Pixmap& Image::Pixels() const {
+  return data_->pixels;
+}
 
 Pixmap Image::FramePixels(int frame) const {
   int sx = 0, sy = 0;
@@ -218,31 +286,6 @@ void Image::SetPixels(Pixmap pixels) {
   data_ = std::move(fresh);
 }
 
-void Image::ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
-                            int blend, bool unrotated) {
-  Data& d = *data_;
-  if (d.texture == nullptr) return;
-  if (r != d.mod_r || g != d.mod_g || b != d.mod_b) {
-    SDL_SetTextureColorMod(d.texture, r, g, b);
-    d.mod_r = r;
-    d.mod_g = g;
-    d.mod_b = b;
-  }
-  if (a != d.mod_a) {
-    SDL_SetTextureAlphaMod(d.texture, a);
-    d.mod_a = a;
-  }
-  d.blend = blend;
-  // An opaque picture blended at full alpha covers what is under it: it is
-  // copied, which the software renderer does several times faster.
-  SDL_BlendMode mode = ToSdlBlend(blend);
-  if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) mode = SDL_BLENDMODE_NONE;
-  if (mode != d.sdl_blend) {
-    SDL_SetTextureBlendMode(d.texture, mode);
-    d.sdl_blend = mode;
-  }
-}
-
 bool Image::FrameSource(int frame, int& sx, int& sy) const {
   if (frame < 0 || frame >= count_) return false;
   sx = (frame % per_row_) * frame_w_;
@@ -251,6 +294,7 @@ bool Image::FrameSource(int frame, int& sx, int& sy) const {
 }
 
 namespace {
+
 bool Opaque(const Pixmap& pixels) {
   const std::vector<std::uint8_t>& bytes = pixels.Data();
   for (size_t i = 3; i < bytes.size(); i += 4) {
@@ -258,32 +302,144 @@ bool Opaque(const Pixmap& pixels) {
   }
   return true;
 }
+
+// A texture of the pixels, multiplied by (r, g, b) unless that is white.
+// Pictures with transparency are kept in the frame's channel order (ARGB),
+// opaque ones in the frame's own format when the renderer has one, so that
+// the software renderer draws them without converting every pixel.
+SDL_Texture* MakeTexture(const Pixmap& pixels, bool opaque, int flags, std::uint8_t r,
+                         std::uint8_t g, std::uint8_t b) {
+  Graphics& gr = G();
+  const Uint32 format = opaque ? gr.opaque_format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  const int w = pixels.Width(), h = pixels.Height();
+  SDL_Texture* tex = SDL_CreateTexture(gr.renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (tex == nullptr) return nullptr;
+  const std::uint8_t* source = pixels.Data().data();
+  std::vector<std::uint8_t> tinted;
+  if ((r & g & b) != 255) {
+    // The sums the renderer makes for a tint: channel × colour / 255.
+    tinted = pixels.Data();
+    for (size_t i = 0; i + 3 < tinted.size(); i += 4) {
+      tinted[i] = static_cast<std::uint8_t>(tinted[i] * r / 255);
+      tinted[i + 1] = static_cast<std::uint8_t>(tinted[i + 1] * g / 255);
+      tinted[i + 2] = static_cast<std::uint8_t>(tinted[i + 2] * b / 255);
+    }
+    source = tinted.data();
+  }
+  std::vector<std::uint8_t> converted(pixels.Data().size());
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, w * 4, format, converted.data(), w * 4);
+  SDL_UpdateTexture(tex, nullptr, converted.data(), w * 4);
+  SDL_SetTextureScaleMode(tex,
+                          (flags & kImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return tex;
+}
+
+void Modulate(TextureState& t, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+              SDL_BlendMode mode) {
+  if (r != t.mod_r || g != t.mod_g || b != t.mod_b) {
+    SDL_SetTextureColorMod(t.texture, r, g, b);
+    t.mod_r = r;
+    t.mod_g = g;
+    t.mod_b = b;
+  }
+  if (a != t.mod_a) {
+    SDL_SetTextureAlphaMod(t.texture, a);
+    t.mod_a = a;
+  }
+  if (mode != t.sdl_blend) {
+    SDL_SetTextureBlendMode(t.texture, mode);
+    t.sdl_blend = mode;
+  }
+}
+
+// A colour gets its tinted copy once the image has been drawn in it three
+// frames in a row: colours that change every frame (a flash, a fade) keep
+// the renderer's tint rather than making a copy per frame. A copy unused for
+// two seconds is dropped; an image with eight copies in use makes no more
+// (its other colours keep the renderer's tint), so no copy is ever made
+// again and again.
+constexpr size_t kMaxTintedCopies = 8;
+constexpr size_t kMaxTintsWatched = 16;
+constexpr unsigned kTintFrames = 3;
+constexpr unsigned kTintUnusedFrames = 120;
+
 }  // namespace
+
+TextureState* Image::TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  Data& d = *data_;
+  const unsigned frame = G().frame;
+  for (TintedCopy& t : d.tints) {
+    if (t.r == r && t.g == g && t.b == b) {
+      t.last_use = frame;
+      return &t.state;
+    }
+  }
+  const std::uint32_t colour = (static_cast<std::uint32_t>(r) << 16) | (g << 8) | b;
+  auto it = std::find_if(d.watch.begin(), d.watch.end(),
+                         [colour](const TintWatch& w) { return w.colour == colour; });
+  if (it == d.watch.end()) {
+    if (d.watch.size() >= kMaxTintsWatched) d.watch.erase(d.watch.begin());
+    d.watch.push_back({colour, frame, frame});
+    return nullptr;
+  }
+  if (it->last_frame + 1 < frame) it->first_frame = frame;  // not in a row: start again
+  it->last_frame = frame;
+  if (frame - it->first_frame + 1 < kTintFrames) return nullptr;
+  d.watch.erase(it);
+  std::erase_if(d.tints, [frame](const TintedCopy& t) {
+    if (t.last_use + kTintUnusedFrames >= frame) return false;
+    SDL_DestroyTexture(t.state.texture);
+    return true;
+  });
+  if (d.tints.size() >= kMaxTintedCopies) return nullptr;
+  SDL_Texture* tex = MakeTexture(d.pixels, d.opaque, flags_, r, g, b);
+  if (tex == nullptr) return nullptr;
+  TintedCopy copy;
+  copy.r = r;
+  copy.g = g;
+  copy.b = b;
+  copy.state.texture = tex;
+  copy.last_use = frame;
+  d.tints.push_back(copy);
+  ++G().tinted_copies;
+  return &d.tints.back().state;
+}
+
+SDL_Texture* Image::TextureFor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                               int blend, bool unrotated, bool* copied) {
+  if (Texture() == nullptr) return nullptr;
+  Data& d = *data_;
+  d.blend = blend;
+  // An opaque picture blended at full alpha covers what is under it: it is
+  // copied, which the software renderer does several times faster.
+  SDL_BlendMode mode = ToSdlBlend(blend);
+  if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) mode = SDL_BLENDMODE_NONE;
+  if (copied != nullptr) *copied = mode == SDL_BLENDMODE_NONE;
+  TextureState* state = &d.plain;
+  if ((r & g & b) != 255) {
+    if (TextureState* tinted = TintedState(r, g, b)) {
+      state = tinted;
+      r = g = b = 255;
+    }
+  }
+  Modulate(*state, r, g, b, a, mode);
+  return state->texture;
+}
 
 SDL_Texture* Image::Texture() {
   Graphics& g = G();
   if (g.renderer == nullptr || !data_ || data_->pixels.Empty()) return nullptr;
   Data& d = *data_;
-  if (d.texture != nullptr && d.generation == g.generation) return d.texture;
-  // Textures are kept in the frame's own channel order (ARGB), so that the
-  // software renderer draws them without converting every pixel.
-  constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-  d.texture = SDL_CreateTexture(g.renderer, kFormat, SDL_TEXTUREACCESS_STATIC, d.pixels.Width(),
-                                d.pixels.Height());
+  if (d.plain.texture != nullptr && d.generation == g.generation) return d.plain.texture;
+  // A new renderer: the textures of the old one went with it.
+  d.tints.clear();
+  d.watch.clear();
   d.generation = g.generation;
-  if (d.texture == nullptr) return nullptr;
-  d.mod_r = d.mod_g = d.mod_b = d.mod_a = 255;
   d.blend = -1;
-  d.sdl_blend = SDL_BLENDMODE_INVALID;
   d.opaque = Opaque(d.pixels);
-  std::vector<std::uint8_t> converted(d.pixels.Data().size());
-  SDL_ConvertPixels(d.pixels.Width(), d.pixels.Height(), SDL_PIXELFORMAT_RGBA32,
-                    d.pixels.Data().data(), d.pixels.Width() * 4, kFormat, converted.data(),
-                    d.pixels.Width() * 4);
-  SDL_UpdateTexture(d.texture, nullptr, converted.data(), d.pixels.Width() * 4);
-  SDL_SetTextureScaleMode(d.texture,
-                          (flags_ & kImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return d.texture;
+  d.plain = TextureState{};
+  d.plain.texture = MakeTexture(d.pixels, d.opaque, flags_, 255, 255, 255);
+  return d.plain.texture;
 }
 
 namespace gfx {
@@ -350,8 +506,8 @@ bool Open(const GraphicsMode& mode, std::string* error) {
     if (error != nullptr) *error = SDL_GetError();
     return false;
   }
-  Uint32 rflags = mode.renderer == RendererKind::Software ? SDL_RENDERER_SOFTWARE
-                                                           : SDL_RENDERER_ACCELERATED;
+  Uint32 rflags =
+      mode.renderer == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (mode.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
   g.renderer = SDL_CreateRenderer(g.window, -1, rflags);
   if (g.renderer == nullptr) {
@@ -362,6 +518,17 @@ bool Open(const GraphicsMode& mode, std::string* error) {
   }
   ++g.generation;
   g.mode = mode;
+  g.clear_pending = false;
+  g.opaque_format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    // The software renderer draws into the window's own pixels: a texture of
+    // that format without transparency is copied row by row.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(g.window);
+    if (window_format == SDL_PIXELFORMAT_RGB888 || window_format == SDL_PIXELFORMAT_BGR888) {
+      g.opaque_format = window_format;
+    }
+  }
   UpdateOutputSize();
   ApplyClip();
   return true;
@@ -390,10 +557,18 @@ void ShutdownVideo() {
   }
 }
 
-bool IsOpen() { return G().renderer != nullptr; }
-const GraphicsMode& CurrentMode() { return G().mode; }
-int Width() { return IsOpen() ? G().out_w : 0; }
-int Height() { return IsOpen() ? G().out_h : 0; }
+bool IsOpen() {
+  return G().renderer != nullptr;
+}
+const GraphicsMode& CurrentMode() {
+  return G().mode;
+}
+int Width() {
+  return IsOpen() ? G().out_w : 0;
+}
+int Height() {
+  return IsOpen() ? G().out_h : 0;
+}
 int WindowWidthPoints() {
   int w = 0, h = 0;
   if (G().window != nullptr) SDL_GetWindowSize(G().window, &w, &h);
@@ -406,7 +581,9 @@ int WindowHeightPoints() {
   return h;
 }
 
-bool IsFullscreen() { return IsOpen() && G().mode.fullscreen; }
+bool IsFullscreen() {
+  return IsOpen() && G().mode.fullscreen;
+}
 
 std::string RendererName() {
   SDL_RendererInfo info;
@@ -416,9 +593,9 @@ std::string RendererName() {
 
 void SetWindowIcon(const Pixmap& icon) {
   if (G().window == nullptr || icon.Empty()) return;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(icon.Data().data()), icon.Width(), icon.Height(), 32,
-      icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Data().data()),
+                                                      icon.Width(), icon.Height(), 32,
+                                                      icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (s == nullptr) return;
   SDL_SetWindowIcon(G().window, s);
   SDL_FreeSurface(s);
@@ -444,7 +621,9 @@ float PixelScaleY() {
   return g.canvas_h > 0 && g.out_h > 0 ? static_cast<float>(g.out_h) / g.canvas_h : 1.0f;
 }
 
-const DrawSettings& Settings() { return G().s; }
+const DrawSettings& Settings() {
+  return G().s;
+}
 
 void RestoreSettings(const DrawSettings& s) {
   G().s = s;
@@ -456,13 +635,19 @@ void SetColor(int r, int g, int b) {
   G().s.g = g;
   G().s.b = b;
 }
-void SetAlpha(float a) { G().s.alpha = a; }
-void SetBlend(int mode) { G().s.blend = mode; }
+void SetAlpha(float a) {
+  G().s.alpha = a;
+}
+void SetBlend(int mode) {
+  G().s.blend = mode;
+}
 void SetScale(float sx, float sy) {
   G().s.scale_x = sx;
   G().s.scale_y = sy;
 }
-void SetRotation(float degrees) { G().s.rotation = degrees; }
+void SetRotation(float degrees) {
+  G().s.rotation = degrees;
+}
 void SetOrigin(float x, float y) {
   G().s.origin_x = x;
   G().s.origin_y = y;
@@ -471,7 +656,9 @@ void SetHandle(float x, float y) {
   G().s.handle_x = x;
   G().s.handle_y = y;
 }
-void SetLineWidth(float w) { G().s.line_width = w; }
+void SetLineWidth(float w) {
+  G().s.line_width = w;
+}
 void SetMaskColor(int r, int g, int b) {
   G().s.mask_r = r;
   G().s.mask_g = g;
@@ -489,13 +676,15 @@ void SetViewport(int x, int y, int w, int h) {
   G().s.viewport_h = h;
   ApplyClip();
 }
-void SetImageFont(std::shared_ptr<void> font) { G().s.image_font = std::move(font); }
+void SetImageFont(std::shared_ptr<void> font) {
+  G().s.image_font = std::move(font);
+}
 
 void DrawImage(Image& image, float x, float y, int frame) {
   int sx = 0, sy = 0;
   if (!IsOpen() || !image.FrameSource(frame, sx, sy)) return;
-  DrawTexturePart(image, x, y, image.Width(), image.Height(), image.HandleX(), image.HandleY(),
-                  sx, sy, image.Width(), image.Height());
+  DrawTexturePart(image, x, y, image.Width(), image.Height(), image.HandleX(), image.HandleY(), sx,
+                  sy, image.Width(), image.Height());
 }
 
 void DrawImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
@@ -535,8 +724,8 @@ void DrawLine(float x1, float y1, float x2, float y2) {
   if (len <= 0.0f) return;
   const float half = std::max(1.0f, s.line_width * PixelScaleX()) / 2.0f;
   const float nx = -dy / len * half, ny = dx / len * half;
-  const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                           {a.x - nx, a.y - ny}};
+  const SDL_FPoint p[4] = {
+      {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
   FillQuad(p);
 }
 
@@ -558,6 +747,7 @@ void DrawOval(float x, float y, float w, float h) {
     idx[i * 3 + 1] = i + 1;
     idx[i * 3 + 2] = (i + 1) % kSegments + 1;
   }
+  BeforeDrawing();
   SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
   SDL_RenderGeometry(g.renderer, nullptr, v, kSegments + 1, idx, kSegments * 3);
 }
@@ -565,12 +755,20 @@ void DrawOval(float x, float y, float w, float h) {
 void Cls() {
   Graphics& g = G();
   if (!IsOpen()) return;
-  SDL_SetRenderDrawColor(g.renderer, ToByte(g.s.cls_r), ToByte(g.s.cls_g), ToByte(g.s.cls_b), 255);
-  SDL_RenderClear(g.renderer);
+  // Made by the next drawing, unless that covers the whole area.
+  g.clear_pending = true;
+  g.pending_r = ToByte(g.s.cls_r);
+  g.pending_g = ToByte(g.s.cls_g);
+  g.pending_b = ToByte(g.s.cls_b);
 }
 
 void Flip() {
-  if (IsOpen()) SDL_RenderPresent(G().renderer);
+  Graphics& g = G();
+  if (IsOpen()) {
+    BeforeDrawing();
+    SDL_RenderPresent(g.renderer);
+  }
+  ++g.frame;
   input::Pump();
 }
 
@@ -580,6 +778,7 @@ Pixmap GrabPixels(int x, int y, int w, int h) {
   const int x0 = std::clamp(x, 0, g.out_w), y0 = std::clamp(y, 0, g.out_h);
   const int x1 = std::clamp(x + w, 0, g.out_w), y1 = std::clamp(y + h, 0, g.out_h);
   if (x1 <= x0 || y1 <= y0) return {};
+  BeforeDrawing();
   Pixmap out(x1 - x0, y1 - y0);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   if (SDL_RenderReadPixels(g.renderer, &r, SDL_PIXELFORMAT_RGBA32, out.Data().data(),
@@ -593,7 +792,13 @@ ImagePtr GrabImage(int x, int y, int w, int h, int flags) {
   return Image::FromPixmap(GrabPixels(x, y, w, h), 0, 0, 1, flags);
 }
 
-unsigned TextureGeneration() { return G().generation; }
+unsigned TextureGeneration() {
+  return G().generation;
+}
+
+unsigned TintedCopies() {
+  return G().tinted_copies;
+}
 
 }  // namespace gfx
 

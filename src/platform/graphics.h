@@ -24,6 +24,8 @@ struct SDL_Texture;
 
 namespace platform {
 
+struct TextureState;
+
 // Blend modes, by the game's codes.
 enum BlendMode : int {
   kBlendMask = 1,   // alpha test: drawn like alpha blending
@@ -56,14 +58,17 @@ class Image {
                                            int first, int count, int flags = kImageDefault);
   std::shared_ptr<Image> Share() const;
 
-  int Width() const { return frame_w_; }   // one frame
+  int Width() const { return frame_w_; }  // one frame
   int Height() const { return frame_h_; }
   int Frames() const { return count_; }
   int Flags() const { return flags_; }
 
   float HandleX() const { return handle_x_; }
   float HandleY() const { return handle_y_; }
-  void SetHandle(float x, float y) { handle_x_ = x; handle_y_ = y; }
+  void SetHandle(float x, float y) {
+    handle_x_ = x;
+    handle_y_ = y;
+  }
   void MidHandle() { SetHandle(frame_w_ / 2.0f, frame_h_ / 2.0f); }
 
   // The whole strip.
@@ -75,15 +80,19 @@ class Image {
   // Used by the graphics layer: the texture and a frame's top-left pixel.
   SDL_Texture* Texture();
   bool FrameSource(int frame, int& sx, int& sy) const;
-  // `unrotated`: the picture is drawn without turning, so a fully opaque one
-  // blended at full alpha may simply be copied (the same pixels, faster).
-  void ApplyModulation(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
-                       bool unrotated = false);
+  // The texture to draw with this tint, alpha and blend mode, modulated for
+  // them (a tinted copy of the picture when it has one). `unrotated`: the
+  // picture is drawn without turning, so a fully opaque one blended at full
+  // alpha may simply be copied (the same pixels, faster); `copied` (when
+  // given) tells whether it will be.
+  SDL_Texture* TextureFor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
+                          bool unrotated, bool* copied = nullptr);
 
-  struct Data;  // pixels and texture, shared by copies
+  struct Data;  // pixels and textures, shared by copies
 
  private:
   Image() = default;
+  TextureState* TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b);
   std::shared_ptr<Data> data_;
   int frame_w_ = 0, frame_h_ = 0, count_ = 1, per_row_ = 1, flags_ = 0;
   float handle_x_ = 0, handle_y_ = 0;
@@ -134,7 +143,7 @@ void ShutdownVideo();
 bool IsOpen();
 // The mode graphics were last opened in.
 const GraphicsMode& CurrentMode();
-int Width();   // graphics area in pixels
+int Width();  // graphics area in pixels
 int Height();
 // The window's size in the units of mouse events (smaller than the pixel size
 // on high-density displays).
@@ -170,8 +179,8 @@ void SetImageFont(std::shared_ptr<void> font);
 void DrawImage(Image& image, float x, float y, int frame = 0);
 // A part of one frame, (sx, sy, sw, sh) in the frame's pixels, drawn at (x, y)
 // with size (w, h) before scaling; the drawing handle applies.
-void DrawImageRect(Image& image, float x, float y, float w, float h, float sx, float sy,
-                   float sw, float sh, int frame = 0);
+void DrawImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                   float sh, int frame = 0);
 void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);
@@ -186,6 +195,9 @@ ImagePtr GrabImage(int x, int y, int w, int h, int flags = kImageDefault);
 
 // Counts texture uploads and draw calls (benchmarks, tests).
 unsigned TextureGeneration();
+// Tinted copies made so far: a picture drawn in the same colour frame after
+// frame gets a copy already in that colour (tests).
+unsigned TintedCopies();
 
 }  // namespace gfx
 

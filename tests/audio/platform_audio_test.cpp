@@ -153,6 +153,52 @@ TEST_F(DummyAudio, BadFilesGiveNoSampleAndNoStream) {
   }
 }
 
+// Effects loaded for their first use: files that are no sound are refused
+// at once by their first bytes; a file that looks like one but does not
+// decode plays silence when cued; a good one is the same sound as one
+// decoded at load, and plays.
+TEST_F(DummyAudio, SamplesDecodedAtFirstUseAreRefusedOrSilentOrTheSameSound) {
+  const std::string dir = audio_test::MakeTempFolder();
+  const auto good = audio_test::ReadBytes(GameDir() + "Comprar.ogg");
+  ASSERT_GT(good.size(), 200u);
+  std::vector<std::uint8_t> header_then_garbage(good.begin(), good.begin() + 60);
+  for (int i = 0; i < 5000; ++i) header_then_garbage.push_back(static_cast<std::uint8_t>(i * 37));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+    int length_ms;  // -1: the length of the same file decoded at load
+  };
+  const std::vector<Case> cases = {
+      {"empty.ogg", {}, false, 0},
+      {"text.ogg", {'h', 'e', 'l', 'l', 'o'}, false, 0},
+      {"garbage.ogg", header_then_garbage, true, 0},
+      {"good.ogg", good, true, -1},
+  };
+  for (const Case& c : cases) {
+    audio_test::WriteBytes(dir + c.name, c.bytes);
+    auto later = audio::LoadSampleOnFirstUse(dir + c.name);
+    EXPECT_EQ(static_cast<bool>(later), c.loads) << c.name;
+    if (!later) continue;
+    const int want =
+        c.length_ms >= 0 ? c.length_ms : audio::SampleLengthMs(audio::LoadSample(dir + c.name));
+    EXPECT_EQ(audio::SampleLengthMs(later), want) << c.name;
+    auto ch = audio::CueSample(later);
+    audio::Resume(ch);
+    EXPECT_EQ(audio::IsPlaying(ch), want > 0) << c.name;
+    audio::Stop(ch);
+  }
+  EXPECT_FALSE(audio::LoadSampleOnFirstUse(dir + "missing.ogg"));
+  // Cued before its length was asked for: decoded by the cue.
+  auto cued_first = audio::LoadSampleOnFirstUse(GameDir() + "Boton.ogg");
+  ASSERT_TRUE(cued_first);
+  auto ch = audio::CueSample(cued_first);
+  audio::Resume(ch);
+  EXPECT_TRUE(audio::IsPlaying(ch));
+  audio::Stop(ch);
+  EXPECT_GT(audio::SampleLengthMs(cued_first), 50);
+}
+
 TEST_F(DummyAudio, ChannelStartsPausedAndPlaysOnResume) {
   auto sample = audio::LoadSample(GameDir() + "Boton.ogg");
   ASSERT_TRUE(sample);

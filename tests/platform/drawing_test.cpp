@@ -2,6 +2,9 @@
 // alpha and additive light, as drawn objects ask for them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/graphics.h"
 #include "render/object.h"
 #include "support/headless.h"
@@ -130,7 +133,8 @@ TEST_F(DrawingTest, DrawingSettingsAreGlobalAndStayAsTheLastDrawLeftThem) {
 TEST_F(DrawingTest, FramesOfAStripAreDrawnOneAtATime) {
   Pixmap strip(8, 2);
   for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 2; ++y) strip.Set(x, y, x < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255});
+    for (int y = 0; y < 2; ++y)
+      strip.Set(x, y, x < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255});
   }
   auto img = Image::FromPixmap(std::move(strip), 4, 2, 2, platform::kImageMasked);
   ASSERT_EQ(img->Frames(), 2);
@@ -165,6 +169,119 @@ TEST_F(DrawingTest, OpaqueAndSeeThroughPicturesKeepTheirColoursWhetherCopiedOrBl
   EXPECT_TRUE(Near(At(95, 15), {200, 40, 10}));
   EXPECT_TRUE(Near(At(65, 15), {200, 40, 10}));
   EXPECT_TRUE(Near(At(75, 15), {0, 0, 200}));  // nothing where the turned picture is not
+}
+
+TEST_F(DrawingTest, AColourDrawnFrameAfterFrameGetsACopyThatLooksTheSame) {
+  // How many tinted copies an image gets from how it is drawn over 12
+  // frames: a copy only for colours kept three frames in a row, never more
+  // than eight in use, and every frame shows the same colours either way.
+  struct Case {
+    const char* what;
+    std::vector<Rgba> per_frame;  // colours drawn in each frame
+    bool change_every_frame;      // the colours move by one step each frame
+    unsigned copies;
+  };
+  const std::vector<Case> cases = {
+      {"one steady colour", {{255, 128, 0, 255}}, false, 1},
+      {"white needs none", {{255, 255, 255, 255}}, false, 0},
+      {"a colour changing every frame", {{255, 128, 0, 255}}, true, 0},
+      {"two steady colours in one frame", {{255, 128, 0, 255}, {0, 200, 90, 255}}, false, 2},
+      {"ten steady colours",
+       {{10, 0, 0, 255},
+        {20, 0, 0, 255},
+        {30, 0, 0, 255},
+        {40, 0, 0, 255},
+        {50, 0, 0, 255},
+        {60, 0, 0, 255},
+        {70, 0, 0, 255},
+        {80, 0, 0, 255},
+        {90, 0, 0, 255},
+        {100, 0, 0, 255}},
+       false,
+       8},
+  };
+  for (const Case& c : cases) {
+    auto img = HalfImage();
+    const unsigned before = gfx::TintedCopies();
+    for (int frame = 0; frame < 12; ++frame) {
+      gfx::Cls();
+      for (size_t i = 0; i < c.per_frame.size(); ++i) {
+        const Rgba col = c.per_frame[i];
+        const int step = c.change_every_frame ? frame : 0;
+        gfx::SetColor(col.r, col.g - step, col.b);
+        gfx::DrawImage(*img, 15.0f + 18.0f * static_cast<float>(i), 50, 0);
+        const int x = 15 + 18 * static_cast<int>(i);
+        // White half and grey (100) half, each multiplied by the colour.
+        EXPECT_TRUE(Near(At(x - 5, 50), {col.r, static_cast<std::uint8_t>(col.g - step), col.b}))
+            << c.what << ", frame " << frame;
+        EXPECT_TRUE(Near(At(x + 5, 50), {static_cast<std::uint8_t>(col.r * 100 / 255),
+                                         static_cast<std::uint8_t>((col.g - step) * 100 / 255),
+                                         static_cast<std::uint8_t>(col.b * 100 / 255)}))
+            << c.what << ", frame " << frame;
+      }
+      gfx::Flip();
+    }
+    EXPECT_EQ(gfx::TintedCopies() - before, c.copies) << c.what;
+  }
+  gfx::SetColor(255, 255, 255);
+}
+
+TEST_F(DrawingTest, TheClearIsLeftOutOnlyUnderAnOpaquePictureCoveringEverything) {
+  // Cls clears with the next drawing, unless that drawing is an opaque copy
+  // of the whole area; whatever is drawn, the frame must look as if it had
+  // been cleared first.
+  auto full = Image::FromPixmap(Pixmap(200, 100, {0, 150, 0, 255}), 0, 0, 1, 0);
+  auto small = Image::FromPixmap(Pixmap(10, 10, {0, 150, 0, 255}), 0, 0, 1, 0);
+  Pixmap holed_pixels(200, 100, {0, 150, 0, 255});
+  holed_pixels.Set(100, 50, {0, 0, 0, 0});
+  auto holed = Image::FromPixmap(std::move(holed_pixels), 0, 0, 1, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    Rgba at_centre, at_corner;  // (100, 50) and (195, 95)
+  };
+  const Rgba red{200, 0, 0, 255}, green{0, 150, 0, 255};
+  const std::vector<Case> cases = {
+      {"nothing drawn", [] {}, red, red},
+      {"a small picture", [&] { gfx::DrawImage(*small, 0, 0); }, red, red},
+      {"an opaque picture over everything", [&] { gfx::DrawImage(*full, 0, 0); }, green, green},
+      {"the same at half alpha",
+       [&] {
+         gfx::SetAlpha(0.5f);
+         gfx::DrawImage(*full, 0, 0);
+         gfx::SetAlpha(1.0f);
+       },
+       {100, 75, 0, 255},
+       {100, 75, 0, 255}},
+      {"a picture over everything with a hole", [&] { gfx::DrawImage(*holed, 0, 0); }, red, green},
+      {"an opaque picture clipped to the left half",
+       [&] {
+         gfx::SetViewport(0, 0, 100, 100);
+         gfx::DrawImage(*full, 0, 0);
+         gfx::SetViewport(0, 0, 0, 0);
+       },
+       red, red},
+      {"an opaque picture over everything, then a rectangle",
+       [&] {
+         gfx::DrawImage(*full, 0, 0);
+         gfx::SetColor(0, 0, 255);
+         gfx::DrawRect(0, 0, 10, 10);
+         gfx::SetColor(255, 255, 255);
+       },
+       green, green},
+  };
+  for (const Case& c : cases) {
+    gfx::SetClsColor(0, 0, 0);
+    gfx::Cls();
+    gfx::DrawImage(*small, 100, 50);  // something from the frame before
+    gfx::DrawImage(*small, 195, 95);
+    gfx::Flip();
+    gfx::SetClsColor(200, 0, 0);
+    gfx::Cls();
+    c.draw();
+    EXPECT_TRUE(Near(At(100, 50), c.at_centre, 4)) << c.what;
+    EXPECT_TRUE(Near(At(195, 95), c.at_corner, 4)) << c.what;
+  }
 }
 
 }  // namespace
