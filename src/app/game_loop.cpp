@@ -53,10 +53,9 @@ void RunFrame(bool draw) {
     FixedStep->Update_execTime();
   }
   if (!draw) {
-    // Nothing is drawn, but the frame is still presented: the renderer
-    // carries out and frees what was drawn during the steps (animation
-    // traces), which would otherwise pile up frame after frame; presenting
-    // also reads the input events.
+    // Nothing is drawn, but the frame still ends with Flip: it carries out
+    // and forgets what was drawn during the steps (animation traces), which
+    // would otherwise pile up frame after frame, and reads the input events.
     gfx::Flip();
     return;
   }
@@ -85,7 +84,7 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
     if (driver && !driver->BeforeFrame()) break;
     RunFrame(!driver || driver->DrawThisFrame());
     if (driver) platform::AdvanceClock(driver->NextFrameMillis());
-    if (pacer) pacer->AfterPresent();
+    if (pacer) pacer->AfterPresent(gfx::FramePresented());
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
   if (!driver) return 0;
@@ -115,6 +114,14 @@ int RunGame(const RunOptions& options) {
       return 2;
     }
     auto script = std::make_shared<ScriptRunner>(std::move(parsed.commands), options.shots_dir);
+    // The frames drawn and presented since the script last looked: a screen
+    // where nothing moves is not drawn again.
+    RegisterScriptProbe("frames.drawn", [seen = gfx::FramesPresented()]() mutable {
+      const unsigned long now = gfx::FramesPresented();
+      const unsigned long drawn = now - seen;
+      seen = now;
+      return std::to_string(drawn);
+    });
     script->SetDrawEveryFrame(!options.no_draw);
     driver = script;
   }

@@ -47,6 +47,16 @@ bool SafeFileName(const std::string& name) {
 }
 
 // A value as the error message shows it: quoted, line breaks as "\n".
+// "<= N" holds for a whole number no greater than N.
+bool AtMost(const std::string& found, const std::string& expected) {
+  if (expected.rfind("<= ", 0) != 0) return false;
+  char* end = nullptr;
+  const long limit = std::strtol(expected.c_str() + 3, &end, 10);
+  if (end == expected.c_str() + 3 || *end != '\0') return false;
+  const long value = std::strtol(found.c_str(), &end, 10);
+  return !found.empty() && *end == '\0' && value <= limit;
+}
+
 std::string Shown(const std::string& text) {
   std::string out = "'";
   for (char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
@@ -311,6 +321,7 @@ bool ScriptRunner::Check(const ScriptCommand& c) {
       const std::string found = probe->second();
       const std::string as_text = translator ? translator(c.value) : c.value;
       if (found == c.value || found == as_text) return true;
+      if (AtMost(found, c.value)) return true;
       error_ = where + "expected " + c.text + " " + Shown(as_text) + ", found " + Shown(found);
       return false;
     }

@@ -26,8 +26,9 @@
 // does not ends the run with an error naming its line and what was found.
 //   expect WHAT VALUE      the value WHAT reads (VALUE: the rest of the line,
 //                          may be empty); a value that is a locale key also
-//                          matches its text in the game's language. WHAT is
-//                          one of the subjects the game registers (see
+//                          matches its text in the game's language, and
+//                          "<= N" any whole number up to N. WHAT is one of
+//                          the subjects the game registers (see
 //                          RegisterScriptProbe)
 //   expect-label KEY [N]   a button on the screen reads KEY's text (or
 //                          KEY itself); with N, exactly N of them

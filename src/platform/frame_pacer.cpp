@@ -30,13 +30,13 @@ FramePacer::FramePacer(int refresh_hz, bool vsync, Clock now, Sleep sleep)
   }
 }
 
-void FramePacer::AfterPresent() {
+void FramePacer::AfterPresent(bool presented) {
   const double now = now_();
   if (last_ < 0) {
     last_ = now;
     return;
   }
-  if (!decided_) {
+  if (!decided_ && presented) {
     if (now - last_ < period_ / 2) ++fast_;
     last_ = now;
     if (++probed_ >= kProbeFrames) {
@@ -45,7 +45,10 @@ void FramePacer::AfterPresent() {
     }
     return;
   }
-  if (!pacing_) return;
+  if (!pacing_ && presented) {
+    last_ = now;  // the present waited for the display
+    return;
+  }
   const double next = last_ + period_;
   if (now < next) {
     sleep_(next - now);

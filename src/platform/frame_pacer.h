@@ -19,15 +19,17 @@ namespace platform {
 
 class FramePacer {
  public:
-  using Clock = std::function<double()>;       // seconds, monotonic
-  using Sleep = std::function<void(double)>;   // seconds
+  using Clock = std::function<double()>;      // seconds, monotonic
+  using Sleep = std::function<void(double)>;  // seconds
 
   // refresh_hz <= 0 means unknown (60 is used). `vsync`: whether presenting
   // was asked to wait for the display.
   FramePacer(int refresh_hz, bool vsync, Clock now = {}, Sleep sleep = {});
 
-  // Called once after every presented frame.
-  void AfterPresent();
+  // Called once after every frame. A frame that was not presented (nothing
+  // on the screen changed) did not wait for the display either: the pacer
+  // sleeps until the next period then, also where presenting waits.
+  void AfterPresent(bool presented = true);
 
   // Whether the pacer sleeps (decided after the first presents with vsync).
   bool Pacing() const { return pacing_; }

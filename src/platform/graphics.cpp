@@ -36,6 +36,7 @@ struct TintWatch {
 
 struct Image::Data {
   Pixmap pixels;
+  int flags = 0;  // ImageFlags
   TextureState plain;
   unsigned generation = 0;
   int blend = -1;
@@ -48,6 +49,64 @@ struct Image::Data {
 
 namespace {
 
+// One drawing of the frame, kept until the frame is presented: a frame
+// whose drawings are all the same as those on the screen is not drawn again.
+struct DrawCommand {
+  enum class Kind : std::uint8_t { kCopy, kTurnedCopy, kShape };
+  Kind kind = Kind::kCopy;
+  std::shared_ptr<Image::Data> image;  // kept while the drawing may be compared
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  double angle = 0;
+  SDL_FPoint centre{};
+  int flip = SDL_FLIP_NONE;
+  bool covers = false;  // an opaque copy over the whole area
+  bool clipped = false;
+  SDL_Rect clip{};
+  std::vector<SDL_Vertex> vertices;  // shapes
+  std::vector<int> indices;
+};
+
+bool SameRect(const SDL_Rect& x, const SDL_Rect& y) {
+  return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+}
+
+bool SameVertex(const SDL_Vertex& x, const SDL_Vertex& y) {
+  return x.position.x == y.position.x && x.position.y == y.position.y && x.color.r == y.color.r &&
+         x.color.g == y.color.g && x.color.b == y.color.b && x.color.a == y.color.a;
+}
+
+bool Same(const DrawCommand& x, const DrawCommand& y) {
+  if (x.kind != y.kind || x.image != y.image || x.r != y.r || x.g != y.g || x.b != y.b ||
+      x.a != y.a || x.blend != y.blend || x.clipped != y.clipped ||
+      (x.clipped && !SameRect(x.clip, y.clip))) {
+    return false;
+  }
+  if (x.kind == DrawCommand::Kind::kShape) {
+    return x.indices == y.indices && x.vertices.size() == y.vertices.size() &&
+           std::equal(x.vertices.begin(), x.vertices.end(), y.vertices.begin(), SameVertex);
+  }
+  return SameRect(x.src, y.src) && x.dst.x == y.dst.x && x.dst.y == y.dst.y && x.dst.w == y.dst.w &&
+         x.dst.h == y.dst.h && x.angle == y.angle && x.centre.x == y.centre.x &&
+         x.centre.y == y.centre.y && x.flip == y.flip;
+}
+
+// A frame's drawing: whether it starts with a clear (and its colour), then
+// the drawings in order.
+struct FrameDrawing {
+  bool cleared = false;
+  std::uint8_t r = 0, g = 0, b = 0;
+  std::vector<DrawCommand> commands;
+
+  bool SameAs(const FrameDrawing& o) const {
+    return cleared && o.cleared && r == o.r && g == o.g && b == o.b &&
+           commands.size() == o.commands.size() &&
+           std::equal(commands.begin(), commands.end(), o.commands.begin(), Same);
+  }
+};
+
 struct Graphics {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -57,22 +116,30 @@ struct Graphics {
   int canvas_w = 0, canvas_h = 0;
   DrawSettings s;
   bool video_ready = false;
-  // Cls waits for the frame's first drawing: a picture that covers the whole
-  // area opaquely makes clearing it first useless.
-  bool clear_pending = false;
+  // The frame being drawn, and what the screen shows. Drawings are carried
+  // out when the frame is presented (or read back); a clear is left out when
+  // the first drawing is an opaque copy over the whole area.
+  FrameDrawing frame_drawing;
+  FrameDrawing shown;
+  size_t carried_out = 0;      // drawings of the frame already in the back buffer
+  bool clear_pending = false;  // the frame's clear is not in the back buffer yet
+  bool must_present = true;    // the screen needs the next frame whatever it shows
+  bool skip_unchanged = true;  // a frame the same as the one shown is not drawn
+  bool last_presented = false;
+  unsigned long presented = 0, skipped = 0;
   // Textures without transparency in the frame's own format are copied
   // pixel rows at a time by the software renderer.
   Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
   unsigned tinted_copies = 0;  // tinted copies made so far
-  std::uint8_t pending_r = 0, pending_g = 0, pending_b = 0;
-  unsigned frame = 0;  // frames presented
+  unsigned frame = 0;          // frames presented
   // A desktop size given for headless runs (0: the real displays).
   int simulated_w = 0, simulated_h = 0;
 };
 
 Graphics& G() {
-  static Graphics g;
-  return g;
+  // Never destroyed: images may outlive the program's static objects.
+  static Graphics* g = new Graphics();
+  return *g;
 }
 
 constexpr float kPi = 3.14159265358979f;
@@ -105,33 +172,25 @@ void UpdateOutputSize() {
   }
 }
 
-void ApplyClip() {
-  Graphics& g = G();
-  if (g.renderer == nullptr) return;
-  const DrawSettings& s = g.s;
-  if (s.viewport_w <= 0 || s.viewport_h <= 0) {
-    SDL_RenderSetClipRect(g.renderer, nullptr);
-    return;
-  }
+// The viewport in pixels, given to each drawing (false: none).
+bool CurrentClip(SDL_Rect& r) {
+  const DrawSettings& s = G().s;
+  if (s.viewport_w <= 0 || s.viewport_h <= 0) return false;
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
-  SDL_Rect r{static_cast<int>(std::lround(s.viewport_x * psx)),
-             static_cast<int>(std::lround(s.viewport_y * psy)),
-             static_cast<int>(std::lround(s.viewport_w * psx)),
-             static_cast<int>(std::lround(s.viewport_h * psy))};
-  SDL_RenderSetClipRect(g.renderer, &r);
+  r = SDL_Rect{static_cast<int>(std::lround(s.viewport_x * psx)),
+               static_cast<int>(std::lround(s.viewport_y * psy)),
+               static_cast<int>(std::lround(s.viewport_w * psx)),
+               static_cast<int>(std::lround(s.viewport_h * psy))};
+  return true;
 }
 
-void ClearNow() {
+void Record(DrawCommand c) {
   Graphics& g = G();
-  g.clear_pending = false;
-  SDL_SetRenderDrawColor(g.renderer, g.pending_r, g.pending_g, g.pending_b, 255);
-  SDL_RenderClear(g.renderer);
+  c.clipped = CurrentClip(c.clip);
+  g.frame_drawing.commands.push_back(std::move(c));
 }
 
-// Every drawing starts with the clear Cls asked for.
-void BeforeDrawing() {
-  if (G().clear_pending) ClearNow();
-}
+void CarryOut();  // the frame's drawings into the back buffer
 
 // A point of the current drawing transform, from local coordinates (relative
 // to the drawing position, after the handle) to pixels.
@@ -161,12 +220,12 @@ void FillQuad(const SDL_FPoint p[4]) {
   Graphics& g = G();
   const DrawSettings& s = g.s;
   const SDL_Color col{ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f)};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], col, SDL_FPoint{0, 0}};
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  BeforeDrawing();
-  SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
-  SDL_RenderGeometry(g.renderer, nullptr, v, 4, idx, 6);
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::kShape;
+  c.blend = ToSdlBlend(s.blend);
+  for (int i = 0; i < 4; ++i) c.vertices.push_back(SDL_Vertex{p[i], col, SDL_FPoint{0, 0}});
+  c.indices = {0, 1, 2, 0, 2, 3};
+  Record(std::move(c));
 }
 
 // Draws (sx, sy, sw, sh) of a texture as a w × h box whose local corner is
@@ -177,10 +236,16 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   if (g.renderer == nullptr) return;
   const DrawSettings& s = g.s;
   const bool unrotated = std::fmod(s.rotation, 360.0f) == 0.0f;
+  DrawCommand c;
+  c.r = ToByte(s.r);
+  c.g = ToByte(s.g);
+  c.b = ToByte(s.b);
+  c.a = ToByte(s.alpha * 255.0f);
+  int mode = SDL_BLENDMODE_BLEND;
   bool copied = false;
-  SDL_Texture* tex = image.TextureFor(ToByte(s.r), ToByte(s.g), ToByte(s.b),
-                                      ToByte(s.alpha * 255.0f), s.blend, unrotated, &copied);
-  if (tex == nullptr) return;
+  if (!image.PrepareDraw(c.r, c.g, c.b, c.a, s.blend, unrotated, &mode, &copied)) return;
+  c.blend = static_cast<SDL_BlendMode>(mode);
+  c.image = image.SharedData();
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
   const float ex = s.scale_x * psx, ey = s.scale_y * psy;
   const float ax = std::fabs(ex), ay = std::fabs(ey);
@@ -195,26 +260,20 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   int flip = SDL_FLIP_NONE;
   if (ex < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (ey < 0) flip |= SDL_FLIP_VERTICAL;
-  if (g.clear_pending) {
-    // An opaque copy over the whole area, unclipped, leaves nothing of the
-    // clear to be seen.
-    const bool covers = copied && unrotated && flip == SDL_FLIP_NONE && s.viewport_w <= 0 &&
-                        dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= g.out_w &&
-                        dst.y + dst.h >= g.out_h;
-    if (covers) {
-      g.clear_pending = false;
-    } else {
-      ClearNow();
-    }
-  }
-  if (flip == SDL_FLIP_NONE && unrotated) {
-    // The same picture; the software renderer's plain copy blits straight
-    // into the frame, where the turning copy makes temporary surfaces.
-    SDL_RenderCopyF(g.renderer, tex, &src, &dst);
-    return;
-  }
-  SDL_RenderCopyExF(g.renderer, tex, &src, &dst, s.rotation, &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  // An opaque copy over the whole area, unclipped, leaves nothing of a clear
+  // before it to be seen.
+  c.covers = copied && unrotated && flip == SDL_FLIP_NONE && s.viewport_w <= 0 && dst.x <= 0 &&
+             dst.y <= 0 && dst.x + dst.w >= g.out_w && dst.y + dst.h >= g.out_h;
+  // The software renderer's plain copy blits straight into the frame, where
+  // the turning copy makes temporary surfaces.
+  c.kind = flip == SDL_FLIP_NONE && unrotated ? DrawCommand::Kind::kCopy
+                                              : DrawCommand::Kind::kTurnedCopy;
+  c.src = src;
+  c.dst = dst;
+  c.angle = s.rotation;
+  c.centre = centre;
+  c.flip = flip;
+  Record(std::move(c));
 }
 
 }  // namespace
@@ -237,6 +296,7 @@ std::shared_ptr<Image> Image::FromPixmap(Pixmap pixels, int frame_w, int frame_h
   img->flags_ = flags;
   img->data_ = std::make_shared<Data>();
   img->data_->pixels = std::move(pixels);
+  img->data_->flags = flags;
   if (flags & kImageMidHandle) img->MidHandle();
   return img;
 }
@@ -283,6 +343,7 @@ Pixmap Image::FramePixels(int frame) const {
 void Image::SetPixels(Pixmap pixels) {
   auto fresh = std::make_shared<Data>();
   fresh->pixels = std::move(pixels);
+  fresh->flags = flags_;
   data_ = std::move(fresh);
 }
 
@@ -363,6 +424,85 @@ constexpr size_t kMaxTintsWatched = 16;
 constexpr unsigned kTintFrames = 3;
 constexpr unsigned kTintUnusedFrames = 120;
 
+// The image's textures for the current renderer, made when missing.
+bool EnsureTextures(Image::Data& d) {
+  Graphics& g = G();
+  if (g.renderer == nullptr || d.pixels.Empty()) return false;
+  if (d.plain.texture != nullptr && d.generation == g.generation) return true;
+  // A new renderer: the textures of the old one went with it.
+  d.tints.clear();
+  d.watch.clear();
+  d.generation = g.generation;
+  d.blend = -1;
+  d.opaque = Opaque(d.pixels);
+  d.plain = TextureState{};
+  d.plain.texture = MakeTexture(d.pixels, d.opaque, d.flags, 255, 255, 255);
+  return d.plain.texture != nullptr;
+}
+
+// The texture a drawing uses (the tinted copy of its colour when there is
+// one), modulated for it.
+SDL_Texture* ModulatedTexture(Image::Data& d, const DrawCommand& c) {
+  if (!EnsureTextures(d)) return nullptr;
+  TextureState* state = &d.plain;
+  std::uint8_t r = c.r, g = c.g, b = c.b;
+  if ((r & g & b) != 255) {
+    for (TintedCopy& t : d.tints) {
+      if (t.r == r && t.g == g && t.b == b) {
+        state = &t.state;
+        r = g = b = 255;
+        break;
+      }
+    }
+  }
+  Modulate(*state, r, g, b, c.a, c.blend);
+  return state->texture;
+}
+
+void SetClip(const DrawCommand& c, bool& clipped, SDL_Rect& clip) {
+  SDL_Renderer* renderer = G().renderer;
+  if (c.clipped == clipped && (!c.clipped || SameRect(c.clip, clip))) return;
+  clipped = c.clipped;
+  clip = c.clip;
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+}
+
+void CarryOut() {
+  Graphics& g = G();
+  FrameDrawing& f = g.frame_drawing;
+  if (g.renderer == nullptr) return;
+  if (g.clear_pending) {
+    g.clear_pending = false;
+    if (g.carried_out > 0 || f.commands.empty() || !f.commands.front().covers) {
+      SDL_RenderSetClipRect(g.renderer, nullptr);
+      SDL_SetRenderDrawColor(g.renderer, f.r, f.g, f.b, 255);
+      SDL_RenderClear(g.renderer);
+    }
+  }
+  bool clipped = SDL_RenderIsClipEnabled(g.renderer) == SDL_TRUE;
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(g.renderer, &clip);
+  for (; g.carried_out < f.commands.size(); ++g.carried_out) {
+    const DrawCommand& c = f.commands[g.carried_out];
+    SetClip(c, clipped, clip);
+    if (c.kind == DrawCommand::Kind::kShape) {
+      SDL_SetRenderDrawBlendMode(g.renderer, c.blend);
+      SDL_RenderGeometry(g.renderer, nullptr, c.vertices.data(),
+                         static_cast<int>(c.vertices.size()), c.indices.data(),
+                         static_cast<int>(c.indices.size()));
+      continue;
+    }
+    SDL_Texture* tex = c.image ? ModulatedTexture(*c.image, c) : nullptr;
+    if (tex == nullptr) continue;
+    if (c.kind == DrawCommand::Kind::kCopy) {
+      SDL_RenderCopyF(g.renderer, tex, &c.src, &c.dst);
+    } else {
+      SDL_RenderCopyExF(g.renderer, tex, &c.src, &c.dst, c.angle, &c.centre,
+                        static_cast<SDL_RendererFlip>(c.flip));
+    }
+  }
+}
+
 }  // namespace
 
 TextureState* Image::TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -392,7 +532,7 @@ TextureState* Image::TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return true;
   });
   if (d.tints.size() >= kMaxTintedCopies) return nullptr;
-  SDL_Texture* tex = MakeTexture(d.pixels, d.opaque, flags_, r, g, b);
+  SDL_Texture* tex = MakeTexture(d.pixels, d.opaque, d.flags, r, g, b);
   if (tex == nullptr) return nullptr;
   TintedCopy copy;
   copy.r = r;
@@ -405,41 +545,24 @@ TextureState* Image::TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b)
   return &d.tints.back().state;
 }
 
-SDL_Texture* Image::TextureFor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
-                               int blend, bool unrotated, bool* copied) {
-  if (Texture() == nullptr) return nullptr;
+bool Image::PrepareDraw(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
+                        bool unrotated, int* mode, bool* copied) {
+  if (!data_ || !EnsureTextures(*data_)) return false;
   Data& d = *data_;
   d.blend = blend;
   // An opaque picture blended at full alpha covers what is under it: it is
   // copied, which the software renderer does several times faster.
-  SDL_BlendMode mode = ToSdlBlend(blend);
-  if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) mode = SDL_BLENDMODE_NONE;
-  if (copied != nullptr) *copied = mode == SDL_BLENDMODE_NONE;
-  TextureState* state = &d.plain;
-  if ((r & g & b) != 255) {
-    if (TextureState* tinted = TintedState(r, g, b)) {
-      state = tinted;
-      r = g = b = 255;
-    }
-  }
-  Modulate(*state, r, g, b, a, mode);
-  return state->texture;
+  SDL_BlendMode m = ToSdlBlend(blend);
+  if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) m = SDL_BLENDMODE_NONE;
+  *mode = m;
+  *copied = m == SDL_BLENDMODE_NONE && d.opaque;
+  if ((r & g & b) != 255) TintedState(r, g, b);
+  return true;
 }
 
 SDL_Texture* Image::Texture() {
-  Graphics& g = G();
-  if (g.renderer == nullptr || !data_ || data_->pixels.Empty()) return nullptr;
-  Data& d = *data_;
-  if (d.plain.texture != nullptr && d.generation == g.generation) return d.plain.texture;
-  // A new renderer: the textures of the old one went with it.
-  d.tints.clear();
-  d.watch.clear();
-  d.generation = g.generation;
-  d.blend = -1;
-  d.opaque = Opaque(d.pixels);
-  d.plain = TextureState{};
-  d.plain.texture = MakeTexture(d.pixels, d.opaque, flags_, 255, 255, 255);
-  return d.plain.texture;
+  if (!data_ || !EnsureTextures(*data_)) return nullptr;
+  return data_->plain.texture;
 }
 
 namespace gfx {
@@ -493,7 +616,7 @@ bool Open(const GraphicsMode& mode, std::string* error) {
     }
     g.mode = mode;
     UpdateOutputSize();
-    ApplyClip();
+    g.must_present = true;
     return true;
   }
   Close();
@@ -518,7 +641,12 @@ bool Open(const GraphicsMode& mode, std::string* error) {
   }
   ++g.generation;
   g.mode = mode;
-  g.clear_pending = false;
+  // The new renderer's back buffer has none of the frame yet.
+  g.carried_out = 0;
+  g.must_present = true;
+  g.shown = FrameDrawing{};
+  const char* skip = SDL_getenv("BROLM_SKIP_UNCHANGED");
+  g.skip_unchanged = skip == nullptr || SDL_strcmp(skip, "0") != 0;
   g.opaque_format = SDL_PIXELFORMAT_ARGB8888;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
@@ -530,12 +658,16 @@ bool Open(const GraphicsMode& mode, std::string* error) {
     }
   }
   UpdateOutputSize();
-  ApplyClip();
   return true;
 }
 
 void Close() {
   Graphics& g = G();
+  // The frames' drawings hold textures of this renderer.
+  g.frame_drawing = FrameDrawing{};
+  g.shown = FrameDrawing{};
+  g.carried_out = 0;
+  g.clear_pending = false;
   if (g.renderer != nullptr) {
     SDL_DestroyRenderer(g.renderer);  // destroys every texture made with it
     g.renderer = nullptr;
@@ -608,7 +740,6 @@ void ShowSystemCursor(bool show) {
 void SetProjection(int canvas_w, int canvas_h) {
   G().canvas_w = std::max(0, canvas_w);
   G().canvas_h = std::max(0, canvas_h);
-  ApplyClip();
 }
 
 float PixelScaleX() {
@@ -627,7 +758,6 @@ const DrawSettings& Settings() {
 
 void RestoreSettings(const DrawSettings& s) {
   G().s = s;
-  ApplyClip();
 }
 
 void SetColor(int r, int g, int b) {
@@ -674,7 +804,6 @@ void SetViewport(int x, int y, int w, int h) {
   G().s.viewport_y = y;
   G().s.viewport_w = w;
   G().s.viewport_h = h;
-  ApplyClip();
 }
 void SetImageFont(std::shared_ptr<void> font) {
   G().s.image_font = std::move(font);
@@ -731,45 +860,85 @@ void DrawLine(float x1, float y1, float x2, float y2) {
 
 void DrawOval(float x, float y, float w, float h) {
   if (!IsOpen()) return;
-  Graphics& g = G();
-  const DrawSettings& s = g.s;
+  const DrawSettings& s = G().s;
   const Transform t = CurrentTransform(x, y);
   constexpr int kSegments = 48;
   const SDL_Color col{ToByte(s.r), ToByte(s.g), ToByte(s.b), ToByte(s.alpha * 255.0f)};
-  SDL_Vertex v[kSegments + 1];
-  int idx[kSegments * 3];
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::kShape;
+  c.blend = ToSdlBlend(s.blend);
+  c.vertices.resize(kSegments + 1);
+  c.indices.resize(kSegments * 3);
   const float cx = w / 2 - s.handle_x, cy = h / 2 - s.handle_y;
-  v[0] = SDL_Vertex{t.Apply(cx, cy), col, {0, 0}};
+  c.vertices[0] = SDL_Vertex{t.Apply(cx, cy), col, {0, 0}};
   for (int i = 0; i < kSegments; ++i) {
     const float a = 2 * kPi * i / kSegments;
-    v[i + 1] = SDL_Vertex{t.Apply(cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2), col, {0, 0}};
-    idx[i * 3] = 0;
-    idx[i * 3 + 1] = i + 1;
-    idx[i * 3 + 2] = (i + 1) % kSegments + 1;
+    c.vertices[i + 1] =
+        SDL_Vertex{t.Apply(cx + std::cos(a) * w / 2, cy + std::sin(a) * h / 2), col, {0, 0}};
+    c.indices[i * 3] = 0;
+    c.indices[i * 3 + 1] = i + 1;
+    c.indices[i * 3 + 2] = (i + 1) % kSegments + 1;
   }
-  BeforeDrawing();
-  SDL_SetRenderDrawBlendMode(g.renderer, ToSdlBlend(s.blend));
-  SDL_RenderGeometry(g.renderer, nullptr, v, kSegments + 1, idx, kSegments * 3);
+  Record(std::move(c));
 }
 
 void Cls() {
   Graphics& g = G();
   if (!IsOpen()) return;
-  // Made by the next drawing, unless that covers the whole area.
+  // Whatever was drawn so far goes; the clear itself is made with the
+  // frame's drawings.
+  FrameDrawing& f = g.frame_drawing;
+  f.commands.clear();
+  f.cleared = true;
+  f.r = ToByte(g.s.cls_r);
+  f.g = ToByte(g.s.cls_g);
+  f.b = ToByte(g.s.cls_b);
+  g.carried_out = 0;
   g.clear_pending = true;
-  g.pending_r = ToByte(g.s.cls_r);
-  g.pending_g = ToByte(g.s.cls_g);
-  g.pending_b = ToByte(g.s.cls_b);
 }
 
 void Flip() {
   Graphics& g = G();
+  g.last_presented = false;
   if (IsOpen()) {
-    BeforeDrawing();
-    SDL_RenderPresent(g.renderer);
+    FrameDrawing& f = g.frame_drawing;
+    // A frame that draws nothing, or exactly what the screen already shows,
+    // is not drawn again: the screen keeps showing it.
+    const bool nothing = !f.cleared && f.commands.empty();
+    const bool unchanged =
+        g.skip_unchanged && !g.must_present && g.carried_out == 0 && (nothing || f.SameAs(g.shown));
+    if (unchanged) {
+      ++g.skipped;
+    } else {
+      CarryOut();
+      SDL_RenderPresent(g.renderer);
+      g.last_presented = true;
+      g.must_present = false;
+      ++g.presented;
+      g.shown = std::move(f);
+    }
+    g.frame_drawing = FrameDrawing{};
+    g.carried_out = 0;
+    g.clear_pending = false;
   }
   ++g.frame;
   input::Pump();
+}
+
+bool FramePresented() {
+  return G().last_presented;
+}
+
+unsigned long FramesPresented() {
+  return G().presented;
+}
+
+unsigned long FramesSkipped() {
+  return G().skipped;
+}
+
+void RedrawNextFrame() {
+  G().must_present = true;
 }
 
 Pixmap GrabPixels(int x, int y, int w, int h) {
@@ -778,7 +947,7 @@ Pixmap GrabPixels(int x, int y, int w, int h) {
   const int x0 = std::clamp(x, 0, g.out_w), y0 = std::clamp(y, 0, g.out_h);
   const int x1 = std::clamp(x + w, 0, g.out_w), y1 = std::clamp(y + h, 0, g.out_h);
   if (x1 <= x0 || y1 <= y0) return {};
-  BeforeDrawing();
+  CarryOut();
   Pixmap out(x1 - x0, y1 - y0);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   if (SDL_RenderReadPixels(g.renderer, &r, SDL_PIXELFORMAT_RGBA32, out.Data().data(),

@@ -80,15 +80,17 @@ class Image {
   // Used by the graphics layer: the texture and a frame's top-left pixel.
   SDL_Texture* Texture();
   bool FrameSource(int frame, int& sx, int& sy) const;
-  // The texture to draw with this tint, alpha and blend mode, modulated for
-  // them (a tinted copy of the picture when it has one). `unrotated`: the
-  // picture is drawn without turning, so a fully opaque one blended at full
-  // alpha may simply be copied (the same pixels, faster); `copied` (when
-  // given) tells whether it will be.
-  SDL_Texture* TextureFor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
-                          bool unrotated, bool* copied = nullptr);
+  // Readies the textures for a drawing with this tint, alpha and blend mode
+  // (a colour drawn frame after frame gets a tinted copy) and gives the
+  // renderer's blend mode for it. `unrotated`: the picture is drawn without
+  // turning, so a fully opaque one blended at full alpha may simply be copied
+  // (the same pixels, faster); `copied` tells whether it will be. False when
+  // the picture cannot be drawn.
+  bool PrepareDraw(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
+                   bool unrotated, int* mode, bool* copied);
 
   struct Data;  // pixels and textures, shared by copies
+  const std::shared_ptr<Data>& SharedData() const { return data_; }
 
  private:
   Image() = default;
@@ -186,10 +188,22 @@ void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);
 
 void Cls();
-// Presents the frame and collects pending input and window events.
+// Presents the frame and collects pending input and window events. The
+// drawings are carried out here: a frame that draws exactly what the screen
+// shows already (or nothing) is neither drawn nor presented, unless
+// BROLM_SKIP_UNCHANGED=0 asks for every frame. Input is read either way.
 void Flip();
+// Whether the last Flip presented its frame.
+bool FramePresented();
+// Frames presented and frames left out as unchanged since the program began.
+unsigned long FramesPresented();
+unsigned long FramesSkipped();
+// The next frame is presented even when it is unchanged (the window was
+// uncovered or resized, and the screen may have lost what it showed).
+void RedrawNextFrame();
 
-// The back buffer, in real pixels (clipped); empty without graphics.
+// The back buffer, in real pixels (clipped), with the frame's drawings so
+// far; empty without graphics.
 Pixmap GrabPixels(int x, int y, int w, int h);
 ImagePtr GrabImage(int x, int y, int w, int h, int flags = kImageDefault);
 

@@ -11,6 +11,8 @@
 #include <deque>
 #include <map>
 
+#include "platform/graphics.h"
+
 namespace platform::input {
 namespace {
 
@@ -463,6 +465,25 @@ void Pump() {
         break;
       case SDL_TEXTINPUT:
         OnText(e.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        // The screen may have lost what it showed: draw the next frame even
+        // when nothing in it changed.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            gfx::RedrawNextFrame();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        gfx::RedrawNextFrame();
         break;
       case SDL_MOUSEWHEEL:
         // Vertical turns only; some systems report them flipped.

@@ -24,10 +24,11 @@ struct PretendLoop {
           now += s;
         });
   }
-  void Run(platform::FramePacer& pacer, int frames, double work) {
+  // `presented`: false for frames left out because nothing changed.
+  void Run(platform::FramePacer& pacer, int frames, double work, bool presented = true) {
     for (int i = 0; i < frames; ++i) {
       now += work;
-      pacer.AfterPresent();
+      pacer.AfterPresent(presented);
       frame_ends.push_back(now);
     }
   }
@@ -53,6 +54,23 @@ TEST(FramePacer, PresentsThatWaitForTheDisplayAreNeverSlowedDown) {
   loop.Run(pacer, 200, 1.0 / 60);
   EXPECT_FALSE(pacer.Pacing());
   EXPECT_TRUE(loop.sleeps.empty());
+}
+
+TEST(FramePacer, FramesLeftOutAsUnchangedAreHeldToTheRefreshRateToo) {
+  // Where presenting waits for the display, a frame that is not presented
+  // does not wait: the pacer holds it to the display's rate, and such frames
+  // while it still watches the first presents do not count as fast ones.
+  PretendLoop loop;
+  auto pacer = loop.Make(60, true);
+  loop.Run(pacer, 10, 0.0005, false);
+  loop.Run(pacer, platform::FramePacer::kProbeFrames + 5, 1.0 / 60);
+  EXPECT_FALSE(pacer.Pacing());
+  loop.Run(pacer, 120, 0.0005, false);
+  EXPECT_NEAR(loop.Rate(120), 60.0, 0.01);
+  // Back to presented frames: no sleeping on top of the display's wait.
+  const size_t slept = loop.sleeps.size();
+  loop.Run(pacer, 60, 1.0 / 60);
+  EXPECT_EQ(loop.sleeps.size(), slept);
 }
 
 TEST(FramePacer, WithoutSynchronisationItPacesFromTheFirstFrame) {
