@@ -1,6 +1,8 @@
 // The frame's budgets: one fixed step walking 1,000 drawable objects, and one
 // frame drawing 1,000 tinted, rotated, translucent sprites through the
 // software renderer, beside a bare SDL loop making the same 1,000 draw calls.
+// Both present each frame; the game's is drawn even though it repeats the one
+// before (BROLM_SKIP_UNCHANGED=0), since drawing is what is measured.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -54,6 +56,7 @@ void BM_FixedStepWalk1000Objects(benchmark::State& state) {
 BENCHMARK(BM_FixedStepWalk1000Objects);
 
 void BM_FrameOf1000Sprites_Game(benchmark::State& state) {
+  setenv("BROLM_SKIP_UNCHANGED", "0", 1);
   OpenSoftwareWindow();
   const auto image = SpriteImage();
   FillScene(image);
@@ -62,6 +65,7 @@ void BM_FrameOf1000Sprites_Game(benchmark::State& state) {
   for (auto _ : state) {
     platform::gfx::Cls();
     scene.DrawMe();
+    platform::gfx::Flip();
   }
   ResetFrameGlobals();
   platform::gfx::Close();
@@ -91,6 +95,7 @@ void BM_FrameOf1000Sprites_BareSdl(benchmark::State& state) {
       const SDL_FPoint centre{16, 16};
       SDL_RenderCopyExF(renderer, tex, nullptr, &dst, i % 360, &centre, SDL_FLIP_NONE);
     }
+    SDL_RenderPresent(renderer);
   }
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(renderer);

@@ -104,9 +104,18 @@ void PaintPart(platform::Pixmap& canvas, const T_CaraParte& part) {
 }
 
 // The mosaic keeps the size of the empty mosaic: a picture of another size
-// (an older artwork) is laid over a fresh empty mosaic.
+// (an older artwork) is laid over a fresh empty mosaic. The empty one's size
+// is read from its header; it is decoded only when the sizes differ, so the
+// end of a level does not hold a second whole mosaic in memory for nothing.
 platform::Pixmap FitToEmptyMosaic(platform::Pixmap picture) {
-  auto empty = LoadMosaicPicture(platform::GameFolder() + "achiBackDef0.png");
+  const std::string empty_path = platform::GameFolder() + "achiBackDef0.png";
+  const auto header = platform::ReadFile(empty_path, kMaxMosaicBytes);
+  if (header && PlausibleMosaicHeader(*header) &&
+      static_cast<int>(BigEndian32(header->data() + 16)) == picture.Width() &&
+      static_cast<int>(BigEndian32(header->data() + 20)) == picture.Height()) {
+    return picture;
+  }
+  auto empty = header ? DecodeMosaicPicture(*header) : std::nullopt;
   if (!empty || (empty->Width() == picture.Width() && empty->Height() == picture.Height())) {
     return picture;
   }
