@@ -137,6 +137,10 @@ void PrintHelp() {
       "                        the player would see them (default: shots)\n"
       "  --no-draw             with --script or --autoplay: draw only the frames of\n"
       "                        screenshots\n"
+      "  --draw-every N        with --script or --autoplay: draw one frame in N, and\n"
+      "                        the frames of screenshots (default 1: every frame; 0:\n"
+      "                        those only, as --no-draw). The game plays the same\n"
+      "                        however often it is drawn\n"
       "  --frames N            stop after N frames\n"
       "  --language CODE       the language of the run: de, en, es, fr or pt-BR. With\n"
       "                        --script or --scene, a first start does not ask for\n"
@@ -273,6 +277,7 @@ int main(int argc, char** argv) {
   bool check_texts = false;
   bool tutorial = false;
   bool impatient = false;
+  bool draw_given = false;  // --no-draw or --draw-every
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -330,7 +335,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--impatient") {
       impatient = true;
     } else if (arg == "--no-draw") {
-      options.no_draw = true;
+      options.draw_every = 0;
+      draw_given = true;
+    } else if (arg == "--draw-every") {
+      const std::string n = value("--draw-every");
+      char* end = nullptr;
+      const long every = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || every < 0 || every > 100000) {
+        std::fprintf(stderr, "brolm: --draw-every needs a number of frames, not '%s'\n", n.c_str());
+        return 2;
+      }
+      options.draw_every = static_cast<int>(every);
+      draw_given = true;
     } else if (arg == "--random-start") {
       const std::string n = value("--random-start");
       char* end = nullptr;
@@ -383,8 +399,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brolm: --impatient goes with --autoplay\n");
     return 2;
   }
-  if (options.no_draw && autoplay_levels < 0 && options.script.empty()) {
-    std::fprintf(stderr, "brolm: --no-draw goes with --script or --autoplay\n");
+  if (draw_given && autoplay_levels < 0 && options.script.empty()) {
+    std::fprintf(stderr, "brolm: --no-draw and --draw-every go with --script or --autoplay\n");
     return 2;
   }
   if (autoplay_levels >= 0) {
@@ -411,7 +427,7 @@ int main(int argc, char** argv) {
     if (!options.random_start) options.random_start = 1;
     autoplay.start_value = *options.random_start;
     auto player = std::make_shared<T_AutoPlayer>(std::move(autoplay));
-    player->SetDrawEveryFrame(!options.no_draw);
+    player->SetDrawEvery(options.draw_every);
     options.driver = player;
   }
   return RunGame(options);

@@ -36,6 +36,13 @@ inline int SixtyHertzFrameMillis(long& frame) {
   return static_cast<int>((f + 1) * 1000 / 60 - f * 1000 / 60);
 }
 
+// Whether a driver that draws one frame in `every` draws frame number `frame`
+// (counted from 0): 1 draws every frame, 3 the first of every three, 0 none
+// (a driver still draws the frames of its screenshots).
+inline bool DrawnFrame(int every, long frame) {
+  return every > 0 && frame % every == 0;
+}
+
 // Writes what the player sees of the logical screen, 800 × 600, as
 // DIR/NAME.png (the folder is created when missing) and prints its path.
 // Called after a frame is drawn, before it is presented. False, with `error`

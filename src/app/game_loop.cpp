@@ -122,7 +122,7 @@ int RunGame(const RunOptions& options) {
       seen = now;
       return std::to_string(drawn);
     });
-    script->SetDrawEveryFrame(!options.no_draw);
+    script->SetDrawEvery(options.draw_every);
     driver = script;
   }
   if (driver) platform::UseVirtualClock(0);

@@ -21,8 +21,9 @@ struct RunOptions {
   // Drives the frames on the virtual clock instead of a person (the
   // autoplayer); `script` makes a script runner the driver.
   std::shared_ptr<T_FrameDriver> driver;
-  // With a driver: draw only the frames the driver asks for (screenshots).
-  bool no_draw = false;
+  // With a script: draw one frame in `draw_every` (1: every frame; 0: only
+  // the frames of screenshots). The autoplayer is given it by its maker.
+  int draw_every = 1;
   // Start value of the random numbers; without one they start from the clock.
   std::optional<std::uint64_t> random_start;
 };

@@ -106,9 +106,12 @@ class ScriptRunner : public T_FrameDriver {
   // Before a frame: issues every command that is due. Returns false once the
   // script has ended.
   bool BeforeFrame() override;
-  // With drawing switched off, only the frames that take a shot are drawn.
-  bool DrawThisFrame() override { return draw_every_frame_ || pending_shot_.has_value(); }
-  void SetDrawEveryFrame(bool draw) { draw_every_frame_ = draw; }
+  // One frame in `every` is drawn (1: all, 0: none), and every frame that
+  // takes a shot.
+  bool DrawThisFrame() override {
+    return DrawnFrame(draw_every_, frame_) || pending_shot_.has_value();
+  }
+  void SetDrawEvery(int every) { draw_every_ = every; }
   // After the frame is drawn, before it is presented: takes a pending shot.
   // False when the shot could not be written.
   bool AfterDraw() override;
@@ -129,6 +132,6 @@ class ScriptRunner : public T_FrameDriver {
   std::string pending_key_;      // the key held, empty for the mouse button
   std::optional<std::string> pending_shot_;
   long frame_ = 0;
-  bool draw_every_frame_ = true;
+  int draw_every_ = 1;
   std::string error_;
 };

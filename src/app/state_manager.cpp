@@ -22,15 +22,6 @@ void T_GameState::ChangeState(const std::shared_ptr<T_GameState>& s) {
   if (StateManager) StateManager->ChangeState(s);
 }
 
-void T_GameState::UpdateTweenProperties(T_Objeto& obj) {
-  if (!state_clock) return;
-  const T_FixedStepAndTween& fs = *state_clock;
-  obj.X = fs.GetNewTweenNumber(obj.X, obj.oldX);
-  obj.y = fs.GetNewTweenNumber(obj.y, obj.OldY);
-  obj.Escala = fs.GetNewTweenNumber(obj.Escala, obj.OldEscala);
-  obj.Angulo = fs.GetNewTweenNumber(obj.Angulo, obj.OldAngulo);
-}
-
 void T_GameState::UpdateObjects() {
   ObjectList.ForEach([](const ObjetoPtr& o) {
     o->StoreOldProperties();
@@ -42,13 +33,14 @@ void T_GameState::UpdateObjects() {
 }
 
 void T_GameState::DrawObjects(bool draw_first) {
+  // Blending only lends the drawing its values (see T_Objeto::DrawBlended):
+  // the objects are the same after the drawing as before it.
+  const float tween = state_clock ? state_clock->tween : 1.0f;
   ObjectList.ForEach([&](const ObjetoPtr& o) {
     if (draw_first) {
       o->DrawMe();
-      UpdateTweenProperties(*o);
     } else {
-      UpdateTweenProperties(*o);
-      o->DrawMe();
+      o->DrawBlended(tween);
     }
   });
 }

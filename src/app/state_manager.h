@@ -25,9 +25,6 @@ class T_GameState {
   virtual void Cleanup() {}
   virtual void Update_Me() {}
   virtual void DrawMe() {}
-  // Blends X, y, Escala and Angulo between their old and new values with the
-  // tween factor of FixedStep, writing the result into the object.
-  virtual void UpdateTweenProperties(T_Objeto& obj);
   virtual void EndState() {}
   virtual void Previous_State() {}
   virtual void Restart_State() {}
@@ -36,8 +33,10 @@ class T_GameState {
   // The per-step walk shared by every state: StoreOldProperties then
   // Update_Me on every object of ObjectList.
   static void UpdateObjects();
-  // Draws ObjectList; `draw_first` draws each object before blending it (the
-  // gameplay order), otherwise blending comes first (menu, level selection).
+  // Draws ObjectList without changing any object. `draw_first` draws each
+  // object as it stands after the last step (the gameplay screen); otherwise
+  // each is drawn between its values before and after the last step, blended
+  // by the tween factor of the step clock (menu, level selection, scenes).
   void DrawObjects(bool draw_first);
 };
 

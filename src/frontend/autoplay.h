@@ -98,7 +98,9 @@ class T_AutoPlayer : public T_FrameDriver {
   explicit T_AutoPlayer(AutoplayOptions options);
 
   bool BeforeFrame() override;
-  bool DrawThisFrame() override { return draw_every_frame_ || !pending_shot_.empty(); }
+  bool DrawThisFrame() override {
+    return DrawnFrame(draw_every_, frame_) || !pending_shot_.empty();
+  }
   bool AfterDraw() override;
   int NextFrameMillis() override { return SixtyHertzFrameMillis(frame_); }
   void AtLoopEnd() override;
@@ -106,7 +108,8 @@ class T_AutoPlayer : public T_FrameDriver {
   // The watchdog and an unfinished run end with this status.
   int FailureStatus() const override { return 3; }
 
-  void SetDrawEveryFrame(bool draw) { draw_every_frame_ = draw; }
+  // Draws one frame in `every` (1: all, 0: only the frames of screenshots).
+  void SetDrawEvery(int every) { draw_every_ = every; }
   const std::vector<AutoLevelResult>& Results() const { return results_; }
   bool QuitClicked() const { return quit_clicked_; }
 
@@ -154,7 +157,7 @@ class T_AutoPlayer : public T_FrameDriver {
   void Fail(const std::string& why);
 
   AutoplayOptions options_;
-  bool draw_every_frame_ = true;
+  int draw_every_ = 1;
   long frame_ = 0;
   std::string error_;
   int now_ = 0;

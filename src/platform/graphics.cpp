@@ -134,6 +134,9 @@ struct Graphics {
   unsigned frame = 0;          // frames presented
   // A desktop size given for headless runs (0: the real displays).
   int simulated_w = 0, simulated_h = 0;
+  // Headless runs that look at no frame: every drawing call is made, but the
+  // renderer clips it all away but one pixel.
+  bool blank_frames = false;
 };
 
 Graphics& G() {
@@ -172,9 +175,15 @@ void UpdateOutputSize() {
   }
 }
 
-// The viewport in pixels, given to each drawing (false: none).
+// The viewport in pixels, given to each drawing (false: none). Blank frames
+// give every drawing one pixel.
 bool CurrentClip(SDL_Rect& r) {
-  const DrawSettings& s = G().s;
+  const Graphics& g = G();
+  if (g.blank_frames) {
+    r = SDL_Rect{0, 0, 1, 1};
+    return true;
+  }
+  const DrawSettings& s = g.s;
   if (s.viewport_w <= 0 || s.viewport_h <= 0) return false;
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
   r = SDL_Rect{static_cast<int>(std::lround(s.viewport_x * psx)),
@@ -585,6 +594,11 @@ bool InitVideo(std::string* error) {
   if (headless_driver && size != nullptr && std::sscanf(size, "%dx%d", &w, &h) == 2) {
     SimulateDesktop(w, h);
   }
+  // BROLM_BLANK_FRAMES=1: the game draws each frame as ever, but the software
+  // renderer fills no pixel of it (runs that play many frames and look at
+  // none; a screenshot would be blank).
+  const char* blank = SDL_getenv("BROLM_BLANK_FRAMES");
+  g.blank_frames = headless_driver && blank != nullptr && SDL_strcmp(blank, "1") == 0;
   return true;
 }
 

@@ -134,6 +134,22 @@ void T_Objeto::DrawMe() {
   gfx::DrawImage(*My_Imagen, X, y, My_Frame);
 }
 
+void T_Objeto::DrawBlended(float tween) {
+  const float x = X, yy = y, escala = Escala, angulo = Angulo;
+  const auto blend = [tween](float now, float before) {
+    return now * tween + before * (1.0f - tween);
+  };
+  X = blend(x, oldX);
+  y = blend(yy, OldY);
+  Escala = blend(escala, OldEscala);
+  Angulo = blend(angulo, OldAngulo);
+  DrawMe();
+  X = x;
+  y = yy;
+  Escala = escala;
+  Angulo = angulo;
+}
+
 void T_Objeto::SpriteLoad(const std::string& path) {
   ImagePath = path;
   My_Imagen = LoadGameImage(path);

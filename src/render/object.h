@@ -90,6 +90,11 @@ class T_Objeto : public std::enable_shared_from_this<T_Objeto> {
   int C_Blue = 255;
 
   virtual void DrawMe();
+  // Draws the object between where it stood before the last step and where it
+  // stands now, `tween` of the way (0: before, 1: now): position, scale and
+  // angle are blended for this drawing only and are the same afterwards, bit
+  // for bit, so nothing the game does depends on how often it is drawn.
+  void DrawBlended(float tween);
   // Loads a picture of the game folder (by file name) or a path; a picture
   // that cannot be loaded stops the game with a message naming the file.
   virtual void SpriteLoad(const std::string& path);

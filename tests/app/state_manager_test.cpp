@@ -1,4 +1,5 @@
-// The state stack, the per-step walk and the blend written into objects.
+// The state stack, the per-step walk, and drawing between steps, which
+// blends what is drawn and leaves the objects as they are.
 #include "app/state_manager.h"
 
 #include <gtest/gtest.h>
@@ -76,35 +77,56 @@ TEST_F(StateManagerTest, PointerStaysOnTopOfAStateBuiltAfterIt) {
   EXPECT_EQ(order, (std::vector<T_Objeto*>{a.get(), b.get(), pointer.get()}));
 }
 
-TEST_F(StateManagerTest, TweenZeroPutsTheOldValuesBack) {
-  T_GameState state;
-  T_Objeto o;
-  o.X = 10;
-  o.y = 20;
-  o.Escala = 2;
-  o.Angulo = 90;
-  o.AlphaTransp = 0.5f;
-  o.oldX = 1;
-  o.OldY = 2;
-  o.OldEscala = 1;
-  o.OldAngulo = 0;
+// An object that notes the values it was drawn with.
+struct DrawnValues : T_Objeto {
+  float drawn_x = -1, drawn_y = -1, drawn_escala = -1, drawn_angulo = -1, drawn_alpha = -1;
+  int draws = 0;
+  void DrawMe() override {
+    drawn_x = X;
+    drawn_y = y;
+    drawn_escala = Escala;
+    drawn_angulo = Angulo;
+    drawn_alpha = AlphaTransp;
+    ++draws;
+  }
+};
+
+TEST_F(StateManagerTest, TweenZeroDrawsTheOldValuesAndKeepsTheNewOnes) {
+  auto o = std::make_shared<DrawnValues>();
+  o->SetOnCreationProps(0, 0, o);
+  o->X = 10;
+  o->y = 20;
+  o->Escala = 2;
+  o->Angulo = 90;
+  o->AlphaTransp = 0.5f;
+  o->oldX = 1;
+  o->OldY = 2;
+  o->OldEscala = 1;
+  o->OldAngulo = 0;
+  T_GameState_Scene scene;
   FixedStep->tween = 0.0f;
-  state.UpdateTweenProperties(o);
-  EXPECT_FLOAT_EQ(o.X, 1);
-  EXPECT_FLOAT_EQ(o.y, 2);
-  EXPECT_FLOAT_EQ(o.Escala, 1);
-  EXPECT_FLOAT_EQ(o.Angulo, 0);
-  EXPECT_FLOAT_EQ(o.AlphaTransp, 0.5f);  // alpha is never blended
-  // An object that did not change is left as it is by any tween.
-  T_Objeto still;
-  still.X = still.oldX = 7;
+  scene.DrawMe();
+  EXPECT_EQ(o->draws, 1);
+  EXPECT_FLOAT_EQ(o->drawn_x, 1);
+  EXPECT_FLOAT_EQ(o->drawn_y, 2);
+  EXPECT_FLOAT_EQ(o->drawn_escala, 1);
+  EXPECT_FLOAT_EQ(o->drawn_angulo, 0);
+  EXPECT_FLOAT_EQ(o->drawn_alpha, 0.5f);  // alpha is never blended
+  // The object itself is where its last step left it, bit for bit.
+  EXPECT_EQ(o->X, 10.0f);
+  EXPECT_EQ(o->y, 20.0f);
+  EXPECT_EQ(o->Escala, 2.0f);
+  EXPECT_EQ(o->Angulo, 90.0f);
+  EXPECT_EQ(o->oldX, 1.0f);
+  // An object that did not change is drawn where it is by any tween.
+  o->oldX = o->X = 7;
   FixedStep->tween = 0.37f;
-  state.UpdateTweenProperties(still);
-  EXPECT_FLOAT_EQ(still.X, 7);
+  scene.DrawMe();
+  EXPECT_FLOAT_EQ(o->drawn_x, 7);
 }
 
-TEST_F(StateManagerTest, DirectScaleChangeIsBlendedButNewEscalaIsNot) {
-  struct Grower : T_Objeto {
+TEST_F(StateManagerTest, DirectScaleChangeIsDrawnBlendedButNewEscalaIsNot) {
+  struct Grower : DrawnValues {
     bool direct = true;
     void Update_Me() override {
       if (direct) {
@@ -124,9 +146,87 @@ TEST_F(StateManagerTest, DirectScaleChangeIsBlendedButNewEscalaIsNot) {
     T_GameState_Scene scene;
     scene.Update_Me();
     FixedStep->tween = 0.5f;
-    scene.DrawMe();  // blends, then draws
-    EXPECT_FLOAT_EQ(g->Escala, direct ? 1.5f : 2.0f) << (direct ? "direct" : "NewEscala");
+    scene.DrawMe();
+    EXPECT_FLOAT_EQ(g->drawn_escala, direct ? 1.5f : 2.0f) << (direct ? "direct" : "NewEscala");
+    EXPECT_EQ(g->Escala, 2.0f) << (direct ? "direct" : "NewEscala");
   }
+}
+
+// The game after a number of steps is the same however many frames were
+// drawn between them, in either drawing order: objects that move, grow and
+// turn by a little each step (each step builds on the values the previous
+// one left), and one that follows another's position.
+TEST_F(StateManagerTest, StepsGiveTheSameObjectsWhateverIsDrawnBetweenThem) {
+  struct Mover : DrawnValues {
+    void Update_Me() override {
+      X += 3.25f;
+      y = y * 0.9f + 40.0f;
+      Escala *= 1.01f;
+      Angulo += 7.5f;
+    }
+  };
+  struct Follower : DrawnValues {
+    std::shared_ptr<T_Objeto> leader;
+    void Update_Me() override {
+      X += (leader->X - X) * 0.3f;
+      y += (leader->y - y) * 0.3f;
+    }
+  };
+  struct Drawing : T_GameState {
+    bool draw_first = false;
+    void DrawMe() override { DrawObjects(draw_first); }
+    void Update_Me() override { UpdateObjects(); }
+  };
+  struct Case {
+    int draws_between_steps;
+    bool draw_first;
+    float tween;
+  };
+  const Case cases[] = {{0, false, 0.5f},  {1, false, 0.0f}, {1, false, 0.4f},
+                        {10, false, 0.8f}, {1, true, 0.4f},  {10, true, 0.8f}};
+  struct Result {
+    float x, y, escala, angulo, old_x, follower_x, follower_y;
+  };
+  std::vector<Result> results;
+  for (const Case& c : cases) {
+    ResetFrameGlobals();
+    T_FixedStepAndTween::CreateMe();
+    T_StateManager::CreateMe(FixedStep);
+    auto mover = std::make_shared<Mover>();
+    mover->SetOnCreationProps(100, 50, mover);
+    auto follower = std::make_shared<Follower>();
+    follower->leader = mover;
+    follower->SetOnCreationProps(0, 0, follower);
+    Drawing state;
+    state.draw_first = c.draw_first;
+    FixedStep->tween = c.tween;
+    for (int step = 0; step < 40; ++step) {
+      state.Update_Me();
+      for (int d = 0; d < c.draws_between_steps; ++d) state.DrawMe();
+    }
+    EXPECT_EQ(mover->draws, 40 * c.draws_between_steps);
+    if (c.draws_between_steps > 0 && !c.draw_first && c.tween < 1.0f) {
+      // It was drawn somewhere between the last two steps, not at the last.
+      EXPECT_NE(mover->drawn_x, mover->X);
+      EXPECT_FLOAT_EQ(mover->drawn_x, mover->X * c.tween + mover->oldX * (1 - c.tween));
+    }
+    results.push_back(
+        {mover->X, mover->y, mover->Escala, mover->Angulo, mover->oldX, follower->X, follower->y});
+  }
+  for (size_t i = 1; i < results.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].draws_between_steps
+                                    << " draws between steps, draw_first " << cases[i].draw_first);
+    EXPECT_EQ(results[i].x, results[0].x);
+    EXPECT_EQ(results[i].y, results[0].y);
+    EXPECT_EQ(results[i].escala, results[0].escala);
+    EXPECT_EQ(results[i].angulo, results[0].angulo);
+    EXPECT_EQ(results[i].old_x, results[0].old_x);
+    EXPECT_EQ(results[i].follower_x, results[0].follower_x);
+    EXPECT_EQ(results[i].follower_y, results[0].follower_y);
+  }
+  // Forty steps of the mover, computed here.
+  EXPECT_FLOAT_EQ(results[0].x, 100 + 40 * 3.25f);
+  EXPECT_FLOAT_EQ(results[0].angulo, 300.0f);
 }
 
 TEST_F(StateManagerTest, GlobalObjectsKeepObjectsSetAside) {

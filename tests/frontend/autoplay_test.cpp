@@ -263,7 +263,7 @@ TEST_F(AutoplayRun, AGameThatNeverMovesOnTripsTheWatchdog) {
   options.levels = 1;
   options.watchdog_ms = 2000;
   auto player = std::make_shared<T_AutoPlayer>(options);
-  player->SetDrawEveryFrame(false);
+  player->SetDrawEvery(0);
   RunOptions run;
   run.headless = true;
   run.data_dir = data_.string();
@@ -301,7 +301,7 @@ TEST_F(AutoplayRun, ALevelThatChangesButNeverBuildsTripsTheLevelWatchdog) {
   options.setups = {{3, 3, 0}};
   options.build_watchdog_ms = 1000;
   auto player = std::make_shared<T_AutoPlayer>(options);
-  player->SetDrawEveryFrame(false);
+  player->SetDrawEvery(0);
   RunOptions run;
   run.headless = true;
   run.data_dir = data_.string();
