@@ -136,9 +136,9 @@ void T_Objeto::DrawMe() {
 
 void T_Objeto::DrawBlended(float tween) {
   const float x = X, yy = y, escala = Escala, angulo = Angulo;
-  const auto blend = [tween](float now, float before) {
-    return now * tween + before * (1.0f - tween);
-  };
+  // Exactly the value itself for what did not change, so that a still
+  // object is drawn at the same place whatever the tween.
+  const auto blend = [tween](float now, float before) { return before + (now - before) * tween; };
   X = blend(x, oldX);
   y = blend(yy, OldY);
   Escala = blend(escala, OldEscala);
