@@ -371,6 +371,9 @@ void CompleteLevelResult() {
   screen->ApplyResult();
   Trace("Level finished during its count: bonus total " + std::to_string(screen->Report().total) +
         ", score " + std::to_string(screen->Report().after.Player_Score));
+  // The total waits in the data folder for the online rankings like any
+  // other level's, and is sent at the next start if not before.
+  screen->SendTotal();
 }
 
 void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {

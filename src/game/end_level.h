@@ -33,7 +33,8 @@ extern std::function<void()> OpenChooseObjectiveWindow;
 extern std::function<void(int total)> SendLevelTotal;
 
 // The game ends: a level whose end-of-level screen is still counting gives
-// the player its whole result before the profile is saved.
+// the player its whole result before the profile is saved, and hands its
+// total to SendLevelTotal as the end of the count would have.
 void CompleteLevelResult();
 
 // What the tutorial asks of the screen: each is called when set.
@@ -132,13 +133,13 @@ class T_PantallaEndLevel : public T_Objeto {
   bool HasReport() const { return has_report_; }
   // Whether the player's profile has received the report.
   bool ResultApplied() const { return applied_; }
-  // The profile receives the report now, whole, if it has not yet; the
-  // total goes to the online highscores once.
+  // The profile receives the report now, whole, if it has not yet.
   void ApplyResult();
+  // The level's total goes to the online highscores, once.
+  void SendTotal();
 
  private:
   void RowStreak(const TextBoxPtr& number, const T_StreakShown& streak);
-  void SendTotal();
   T_EndLevelReport report_;
   bool has_report_ = false;
   bool applied_ = false;
