@@ -36,9 +36,8 @@ namespace {
 // `language`: the language of a scripted run or a scene (--language); empty
 // for the player's own.
 void WireSubsystems(const std::string& language) {
-  StartupHooks hooks;
-  hooks.language_table = LoadLanguageTable;
-  hooks.locale = [language] {
+  StartupHooks::language_table = LoadLanguageTable;
+  StartupHooks::locale = [language] {
     if (!LoadLocaleFile()) return false;
     if (language.empty()) return true;
     const auto known = TLocale::getLocales();
@@ -57,9 +56,9 @@ void WireSubsystems(const std::string& language) {
     CurrentIni->Language = language;
     return true;
   };
-  hooks.sound = SoundStartUp;
-  hooks.shutdown = SoundShutDown;
-  hooks.failed = [language](StartupFailure failure) {
+  StartupHooks::sound = SoundStartUp;
+  StartupHooks::shutdown = SoundShutDown;
+  StartupHooks::failed = [language](StartupFailure failure) {
     // In the player's language: the one of the run, else the one stored in
     // the settings file (read, never written here), else the desktop's, else
     // English.
@@ -75,7 +74,6 @@ void WireSubsystems(const std::string& language) {
         failure == StartupFailure::kAlreadyRunning ? "AlreadyRunning" : "DataFolderFailed";
     platform::ShowMessageBox(getText(key + "_Title"), getText(key) + "\n\n" + DataFolder, true);
   };
-  SetStartupHooks(std::move(hooks));
   // The game opens on the main menu; level selection and gameplay hand over
   // to each other.
   InstallGameplay();
@@ -86,7 +84,7 @@ void WireSubsystems(const std::string& language) {
   InstallGoodPersonTest();
   // A new player's first level asks whether to follow the tutorial.
   InstallTutorial();
-  SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
+  FirstStateFactory = [] { return T_GameState_Menu::createme(); };
   // A button's click, at the player's sound volume.
   ButtonClickSound = [] {
     if (SoundPlayer) SoundPlayer->PlaySfx("Boton");
@@ -94,17 +92,17 @@ void WireSubsystems(const std::string& language) {
   // The menu's Options button and the first start's language question.
   InstallOptionsWindows();
   // The options window's button starts (or resumes) the good person test.
-  SetGoodPersonTestStarter(StartGoodPersonTest);
+  GoodPersonTestStarter = StartGoodPersonTest;
   // Each finished level's total goes to the online highscores.
   InstallHighscores();
   // The current profile is saved when the program ends, with any online id
   // the highscore worker obtained before it stopped, and with the whole
   // result of a level whose end-of-level count was still running.
-  SetExitHook([] {
+  ExitHook = [] {
     CompleteLevelResult();
     StopHighscores();
     if (CurrentProfile) SaveCurrentProfile();
-  });
+  };
 }
 
 // The help text. The manual page brolm(6) is made from it (help2man, at
@@ -384,13 +382,13 @@ int main(int argc, char** argv) {
   }
   // The autoplayer answers the language question itself.
   WireSubsystems(autoplay_levels < 0 ? language : "");
-  if (check_texts) SetScreenshotCheck(FindMisplacedTexts);
+  if (check_texts) ScreenshotCheck = FindMisplacedTexts;
   // click-label KEY: the label with the text of a locale key, or else the
   // label that reads KEY itself (a language's or a player's name).
-  SetLabelFinder([](const std::string& key) {
+  ScriptLabelFinder = [](const std::string& key) {
     const std::string text = getText(key);
     return FindButtonLabels(text == "@" + key ? key : text);
-  });
+  };
   // expect WHAT VALUE: what a script can state about the game.
   RegisterGameScriptProbes();
   if (good_person_test && autoplay_levels < 0) {

@@ -7,14 +7,11 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 
+Hook<std::vector<std::string>()> ScreenshotCheck("screenshots: the check of the texts on them");
+
 namespace {
-std::function<std::vector<std::string>()> screenshot_check;
 int screenshot_faults = 0;
 }  // namespace
-
-void SetScreenshotCheck(std::function<std::vector<std::string>()> check) {
-  screenshot_check = std::move(check);
-}
 
 int ScreenshotFaults() {
   return screenshot_faults;
@@ -42,8 +39,8 @@ bool SaveScreenshot(const std::string& dir, const std::string& name, std::string
     return false;
   }
   std::printf("Screenshot %s\n", path.c_str());
-  if (screenshot_check) {
-    for (const std::string& fault : screenshot_check()) {
+  if (ScreenshotCheck) {
+    for (const std::string& fault : ScreenshotCheck()) {
       std::fprintf(stderr, "brolm: %s: %s\n", name.c_str(), fault.c_str());
       ++screenshot_faults;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/hook.h"
+
 class T_FrameDriver {
  public:
   virtual ~T_FrameDriver() = default;
@@ -52,7 +54,7 @@ bool SaveScreenshot(const std::string& dir, const std::string& name, std::string
 // A look at the screen taken with every screenshot (--check-texts): each line
 // it returns is printed on standard error as a fault of that screenshot, and
 // RunGame then ends with status 4. No check is made when none is set.
-void SetScreenshotCheck(std::function<std::vector<std::string>()> check);
+extern Hook<std::vector<std::string>()> ScreenshotCheck;
 // Faults found since the run started.
 int ScreenshotFaults();
 void ResetScreenshotFaults();

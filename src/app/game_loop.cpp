@@ -22,28 +22,22 @@
 namespace gfx = platform::gfx;
 namespace input = platform::input;
 
+Hook<GameStatePtr()> FirstStateFactory("frame loop: the state the program opens on");
+Hook<void()> ExitHook("frame loop: the program's end");
+
 namespace {
-std::function<void()> exit_hook;
-std::function<GameStatePtr()> first_state_factory;
-std::function<bool()> after_draw;  // the frame driver looks at the drawn frame
+// The frame driver looks at the drawn frame; installed for one run.
+Hook<bool()> after_draw("frame loop: the driver's look at a drawn frame");
 
 // Thrown by a fatal error inside RunGame, caught there.
 struct FatalStop {};
 
 GameStatePtr CreateFirstState(const std::string& scene) {
   if (!scene.empty()) return CreateScene(scene);
-  if (first_state_factory) return first_state_factory();
+  if (FirstStateFactory) return FirstStateFactory();
   return std::make_shared<T_GameState_Scene>();
 }
 }  // namespace
-
-void SetExitHook(std::function<void()> hook) {
-  exit_hook = std::move(hook);
-}
-
-void SetFirstStateFactory(std::function<GameStatePtr()> factory) {
-  first_state_factory = std::move(factory);
-}
 
 void RunFrame(bool draw) {
   FixedStep->CalculateStep();
@@ -172,7 +166,7 @@ int RunGame(const RunOptions& options) {
     status = 4;
   }
 
-  if (exit_hook) exit_hook();
+  if (ExitHook) ExitHook();
   if (StateManager) {
     if (auto state = StateManager->GetActiveState()) state->Cleanup();
   }

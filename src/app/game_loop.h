@@ -10,6 +10,7 @@
 
 #include "app/frame_driver.h"
 #include "app/state_manager.h"
+#include "core/hook.h"
 
 struct RunOptions {
   bool headless = false;
@@ -37,8 +38,8 @@ void RunFrame(bool draw = true);
 
 // Creates the state the program opens on (the main menu); without one the
 // program opens on a plain state that shows ObjectList.
-void SetFirstStateFactory(std::function<GameStatePtr()> factory);
+extern Hook<GameStatePtr()> FirstStateFactory;
 
 // Called once when the program ends normally, before the process exits
 // (the profile is saved here once it exists).
-void SetExitHook(std::function<void()> hook);
+extern Hook<void()> ExitHook;

@@ -13,16 +13,29 @@
 
 namespace input = platform::input;
 
+Hook<std::vector<std::pair<float, float>>(const std::string& key)> ScriptLabelFinder(
+    "script: the labels click-label finds");
+Hook<void()> ScriptSettle("script: what settle waits for");
+Hook<std::string(const std::string& key)> ScriptTranslator("script: a locale key's text");
+
 namespace {
 
 constexpr int kHoldMillis = 50;    // how long a click or a key stays down
 constexpr int kRepeatDelay = 400;  // a held key starts repeating after this
 constexpr int kRepeatEvery = 50;   // and then repeats this often
 
-LabelFinder label_finder;
-std::function<void()> script_settle;
-std::map<std::string, ScriptProbe> probes;
-std::function<std::string(const std::string&)> translator;
+// What `expect WHAT` can ask about. The probes count as one hook, so the
+// reset of hooks removes them all.
+struct ProbeTable {
+  std::map<std::string, ScriptProbe> probes;
+  ProbeTable() {
+    hooks::Register(
+        "script: expect probes", this,
+        [](void* self) { static_cast<ProbeTable*>(self)->probes.clear(); },
+        [](const void* self) { return !static_cast<const ProbeTable*>(self)->probes.empty(); });
+  }
+};
+ProbeTable probe_table;
 std::string data_folder;
 
 // What a line holds after its first word and one more (the value of
@@ -82,26 +95,18 @@ bool AtEnd(std::istringstream& in) {
 
 }  // namespace
 
-void SetLabelFinder(LabelFinder finder) {
-  label_finder = std::move(finder);
-}
-
 void RegisterScriptProbe(const std::string& what, ScriptProbe probe) {
   if (probe) {
-    probes[what] = std::move(probe);
+    probe_table.probes[what] = std::move(probe);
   } else {
-    probes.erase(what);
+    probe_table.probes.erase(what);
   }
 }
 
 std::vector<std::string> ScriptProbeNames() {
   std::vector<std::string> names;
-  for (const auto& [name, probe] : probes) names.push_back(name);
+  for (const auto& [name, probe] : probe_table.probes) names.push_back(name);
   return names;
-}
-
-void SetScriptTranslator(std::function<std::string(const std::string&)> translate) {
-  translator = std::move(translate);
 }
 
 void SetScriptDataFolder(std::string folder) {
@@ -199,10 +204,6 @@ ScriptParse ParseScript(const std::string& text) {
   return out;
 }
 
-void SetScriptSettle(std::function<void()> settle) {
-  script_settle = std::move(settle);
-}
-
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string shots_dir)
     : commands_(std::move(commands)), shots_dir_(std::move(shots_dir)) {}
 
@@ -251,7 +252,7 @@ bool ScriptRunner::BeforeFrame() {
         return true;
       case ScriptCommand::Kind::ClickLabel: {
         const auto places =
-            label_finder ? label_finder(c.text) : std::vector<std::pair<float, float>>{};
+            ScriptLabelFinder ? ScriptLabelFinder(c.text) : std::vector<std::pair<float, float>>{};
         if (static_cast<int>(places.size()) < c.x) {
           error_ = "line " + std::to_string(c.line) + ": no button labelled '" + c.text + "'" +
                    (c.x > 1 ? " (number " + std::to_string(c.x) + ")" : "") + " on the screen";
@@ -285,7 +286,7 @@ bool ScriptRunner::BeforeFrame() {
         input::PushQuit();
         return true;
       case ScriptCommand::Kind::Settle:
-        if (script_settle) script_settle();
+        if (ScriptSettle) ScriptSettle();
         return true;
       case ScriptCommand::Kind::Hold:
         input::PushKey(input::KeyFromName(c.text), true);
@@ -310,8 +311,8 @@ bool ScriptRunner::Check(const ScriptCommand& c) {
   const std::string where = "line " + std::to_string(c.line) + ": ";
   switch (c.kind) {
     case ScriptCommand::Kind::Expect: {
-      const auto probe = probes.find(c.text);
-      if (probe == probes.end()) {
+      const auto probe = probe_table.probes.find(c.text);
+      if (probe == probe_table.probes.end()) {
         std::string known;
         for (const auto& name : ScriptProbeNames()) known += (known.empty() ? "" : ", ") + name;
         error_ =
@@ -319,7 +320,7 @@ bool ScriptRunner::Check(const ScriptCommand& c) {
         return false;
       }
       const std::string found = probe->second();
-      const std::string as_text = translator ? translator(c.value) : c.value;
+      const std::string as_text = ScriptTranslator ? ScriptTranslator(c.value) : c.value;
       if (found == c.value || found == as_text) return true;
       if (AtMost(found, c.value)) return true;
       error_ = where + "expected " + c.text + " " + Shown(as_text) + ", found " + Shown(found);
@@ -327,8 +328,8 @@ bool ScriptRunner::Check(const ScriptCommand& c) {
     }
     case ScriptCommand::Kind::ExpectLabel:
     case ScriptCommand::Kind::ExpectNoLabel: {
-      const size_t n = label_finder ? label_finder(c.text).size() : 0;
-      const std::string text = translator ? translator(c.text) : c.text;
+      const size_t n = ScriptLabelFinder ? ScriptLabelFinder(c.text).size() : 0;
+      const std::string text = ScriptTranslator ? ScriptTranslator(c.text) : c.text;
       if (c.kind == ScriptCommand::Kind::ExpectNoLabel) {
         if (n == 0) return true;
         error_ = where + "expected no label " + Shown(text) + ", found " + std::to_string(n);

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "app/frame_driver.h"
+#include "core/hook.h"
 
 struct ScriptCommand {
   enum class Kind {
@@ -81,21 +82,21 @@ ScriptParse ParseScript(const std::string& text);
 
 // Where the labels with a locale key's text are on the screen, top to bottom
 // (click-label). The layers that know buttons and texts provide it.
-using LabelFinder = std::function<std::vector<std::pair<float, float>>(const std::string& key)>;
-void SetLabelFinder(LabelFinder finder);
+extern Hook<std::vector<std::pair<float, float>>(const std::string& key)> ScriptLabelFinder;
 // What `settle` waits for: installed by the subsystems that work in the
 // background (none: settle only takes its frame).
-void SetScriptSettle(std::function<void()> settle);
+extern Hook<void()> ScriptSettle;
 // `expect WHAT VALUE`: the game's subsystems register what a script can ask
 // about; the probe answers what WHAT reads now. Registering an empty probe
-// removes the subject.
+// removes the subject. The probes together count as one hook ("script:
+// expect probes"): the reset of hooks removes them all.
 using ScriptProbe = std::function<std::string()>;
 void RegisterScriptProbe(const std::string& what, ScriptProbe probe);
 // The subjects registered, sorted (for error messages and the README).
 std::vector<std::string> ScriptProbeNames();
 // A locale key's text in the game's language, or the key itself when the
 // catalogue has no such key: expected values may be keys.
-void SetScriptTranslator(std::function<std::string(const std::string&)> translate);
+extern Hook<std::string(const std::string& key)> ScriptTranslator;
 // The data folder `expect-file` looks in (ending in '/').
 void SetScriptDataFolder(std::string folder);
 

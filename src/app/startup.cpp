@@ -16,8 +16,13 @@ std::string DataFolder;
 
 namespace gfx = platform::gfx;
 
+Hook<void()> StartupHooks::language_table("start-up: the language table");
+Hook<bool()> StartupHooks::locale("start-up: the locale file");
+Hook<void()> StartupHooks::sound("start-up: sound and music");
+Hook<void()> StartupHooks::shutdown("start-up: the release at the end");
+Hook<void(StartupFailure)> StartupHooks::failed("start-up: the message of a failed start");
+
 namespace {
-StartupHooks hooks;
 int refresh_rate = 60;
 bool headless_run = false;
 
@@ -32,10 +37,6 @@ bool OpenWindow(platform::RendererKind kind, bool fullscreen, int w, int h, std:
   return gfx::Open(mode, error);
 }
 }  // namespace
-
-void SetStartupHooks(StartupHooks h) {
-  hooks = std::move(h);
-}
 
 int StartupRefreshRate() {
   return refresh_rate;
@@ -70,7 +71,7 @@ bool StartUp(const StartupOptions& options) {
   // 1. The files compiled into the executable.
   platform::RegisterBuiltInFiles();
   // 2. The language table.
-  if (hooks.language_table) hooks.language_table();
+  if (StartupHooks::language_table) StartupHooks::language_table();
   // 3. Render states and monitors (the monitors need the video system).
   std::string error;
   if (!gfx::InitVideo(&error)) {
@@ -96,7 +97,7 @@ bool StartUp(const StartupOptions& options) {
   if (folder_ready && lock != platform::FolderLock::kHeldByOther) MakeDataFolderPrivate();
   // 5. The locale; without it no text could be shown, so the message is in
   // English.
-  if (hooks.locale && !hooks.locale()) {
+  if (StartupHooks::locale && !StartupHooks::locale()) {
     platform::ShowMessageBox("Brolm", "Brolm cannot start: its texts could not be read.", true);
     gfx::ShutdownVideo();
     return false;
@@ -107,8 +108,9 @@ bool StartUp(const StartupOptions& options) {
     if (folder_ready) {
       std::printf("Brolm is already running with the data folder %s\n", DataFolder.c_str());
     }
-    if (hooks.failed) {
-      hooks.failed(folder_ready ? StartupFailure::kAlreadyRunning : StartupFailure::kDataFolder);
+    if (StartupHooks::failed) {
+      StartupHooks::failed(folder_ready ? StartupFailure::kAlreadyRunning
+                                        : StartupFailure::kDataFolder);
     }
     gfx::ShutdownVideo();
     return false;
@@ -148,13 +150,13 @@ bool StartUp(const StartupOptions& options) {
   // 14.
   T_DebugLog::NewPrint("Projection Matrix initialization");
   // 15. Sound and music.
-  if (hooks.sound) hooks.sound();
+  if (StartupHooks::sound) StartupHooks::sound();
   gfx::ShowSystemCursor(true);
   return true;
 }
 
 void ShutDown() {
-  if (hooks.shutdown) hooks.shutdown();
+  if (StartupHooks::shutdown) StartupHooks::shutdown();
   gfx::ShutdownVideo();
   platform::ShutdownPlatform();
 }

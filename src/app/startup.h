@@ -2,8 +2,9 @@
 // and the switch between the 800 × 600 window and full screen.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "core/hook.h"
 
 // The data folder, ending in '/'.
 extern std::string DataFolder;
@@ -15,16 +16,15 @@ enum class StartupFailure {
 };
 
 // Work other subsystems add to the start-up sequence, in its order; the
-// program sets them before StartUp.
+// program installs them before StartUp.
 struct StartupHooks {
-  std::function<void()> language_table;  // the language table and known languages
-  std::function<bool()> locale;          // the locale file; false when it cannot be read
-  std::function<void()> sound;           // sound player, music, audio device
-  std::function<void()> shutdown;        // releases what the hooks made
+  static Hook<void()> language_table;  // the language table and known languages
+  static Hook<bool()> locale;          // the locale file; false when it cannot be read
+  static Hook<void()> sound;           // sound player, music, audio device
+  static Hook<void()> shutdown;        // releases what the hooks made
   // Tells the player, in their language, why the game cannot start.
-  std::function<void(StartupFailure)> failed;
+  static Hook<void(StartupFailure)> failed;
 };
-void SetStartupHooks(StartupHooks hooks);
 
 struct StartupOptions {
   bool headless = false;     // dummy video and audio drivers, software renderer

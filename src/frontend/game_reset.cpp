@@ -1,16 +1,10 @@
 #include "frontend/game_reset.h"
 
-#include "app/script.h"
 #include "app/state_manager.h"
 #include "audio/sound.h"
 #include "core/hook.h"
 #include "game/achievements.h"
-#include "game/end_level.h"
-#include "game/events.h"
-#include "game/gameplay.h"
-#include "game/invento.h"
 #include "game/level.h"
-#include "game/level_select.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
@@ -28,23 +22,14 @@ void ResetGame() {
   // The level first: its objects sit in the lists the frame reset empties.
   ResetLevelGlobals();
   ResetHooks();
-  T_EnlacesFinNivel::Reset();
-  T_InventoConjunto::BuildAction = nullptr;
-  T_EnlacesGamePlay::Reset();
-  T_EnlacesPantallaFin::Reset();
-  SendLevelTotal = nullptr;
-  SetScriptSettle(nullptr);
   ForgetHighscores();
   ResetHighscoresWindow();
   ResetAchievements();
   OpenKeyMessage.reset();
   ResetGoodPersonTest();
   ResetTutorial();
-  T_EnlacesSeleccion::Reset();
   CurrentNameInput.reset();
   ResetListButtons();
-  SetGamePlayStateFactory(nullptr);
-  SetGamePlayExitFactory(nullptr);
   ResetFrameGlobals();
   T_mousePointer::ForgetCurrent();
   ClearEffectPictures();

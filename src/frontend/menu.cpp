@@ -24,8 +24,14 @@
 
 namespace {
 
-std::array<std::function<void(T_Boton&)>, 5> window_openers;
-std::function<void()> language_opener;
+using Opener = Hook<void(T_Boton&)>;
+std::array<Opener, 5> window_openers{{
+    Opener("menu: the Options window"),
+    Opener("menu: the Statistics window"),
+    Opener("menu: the New Player window"),
+    Opener("menu: the Change Player window"),
+    Opener("menu: the Highscores window"),
+}};
 
 const char* WindowName(MenuWindow w) {
   switch (w) {
@@ -61,13 +67,11 @@ ObjetoPtr Decoration(float x, float y, const char* picture) {
 
 }  // namespace
 
-void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton&)> opener) {
-  window_openers[static_cast<size_t>(which)] = std::move(opener);
+Hook<void(T_Boton& button)>& MenuWindowOpener(MenuWindow which) {
+  return window_openers[static_cast<size_t>(which)];
 }
 
-void SetLanguageWindowOpener(std::function<void()> opener) {
-  language_opener = std::move(opener);
-}
+Hook<void()> LanguageWindowOpener("menu: the language window at a first start");
 
 // ---- buttons ---------------------------------------------------------------
 
@@ -241,7 +245,7 @@ void T_GameState_Menu::Init() {
 
   if (LanguageMissing) {
     T_DebugLog::NewPrint("No language chosen yet");
-    if (language_opener) language_opener();
+    if (LanguageWindowOpener) LanguageWindowOpener();
   }
 
   Decoration(static_cast<float>(kLogicalWidth / 2 - 9), 35, "logo-sm-url2.png");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/state_manager.h"
+#include "core/hook.h"
 #include "text/textbox.h"
 #include "ui/button.h"
 
@@ -52,15 +53,15 @@ class T_BotonQuit : public T_BotonMenu {
 };
 
 // The five buttons that open a window. Each runs the opener installed for it
-// (SetMenuWindowOpener) when there is one, else its own window: New Player,
+// (MenuWindowOpener(which) = ...) when there is one, else its own window: New Player,
 // Change Player and Statistics open the profile windows, Highscores the
 // online highscores; Options has none of its own and only writes a
 // debug-log line.
 enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer, Highscores };
-void SetMenuWindowOpener(MenuWindow which, std::function<void(T_Boton& button)> opener);
+Hook<void(T_Boton& button)>& MenuWindowOpener(MenuWindow which);
 // Opens the language window; the menu runs it at the end of its start when
 // no interface language has been chosen yet.
-void SetLanguageWindowOpener(std::function<void()> opener);
+extern Hook<void()> LanguageWindowOpener;
 
 class T_BotonMenuWindow : public T_BotonMenu {
  public:

@@ -18,8 +18,6 @@ std::weak_ptr<T_Ventana_Menu> OpenOptionsWindow;
 
 namespace {
 
-std::function<void()> good_person_test_starter;
-
 constexpr float kTrack = 255;        // slider track length: one pixel per value
 constexpr float kFadedAlpha = 0.4f;  // a button that cannot be used yet
 
@@ -63,9 +61,7 @@ void Fade(T_Boton& b) {
 
 }  // namespace
 
-void SetGoodPersonTestStarter(std::function<void()> start) {
-  good_person_test_starter = std::move(start);
-}
+Hook<void()> GoodPersonTestStarter("options: the good person test's Activate");
 
 // ---- buttons -----------------------------------------------------------------
 
@@ -84,13 +80,13 @@ std::shared_ptr<B> T_VentanaButton_Opcion::Make(float x, float y, const char* ke
 std::shared_ptr<T_VentanaButton_ActivateGoodPrsTest>
 T_VentanaButton_ActivateGoodPrsTest::CreateGDTactivate(float x, float y) {
   auto b = Make<T_VentanaButton_ActivateGoodPrsTest>(x, y, "activate");
-  if (!good_person_test_starter) Fade(*b);
+  if (!GoodPersonTestStarter) Fade(*b);
   return b;
 }
 
 unsigned char T_VentanaButton_ActivateGoodPrsTest::WhenReleased() {
   T_DebugLog::NewPrint("Options: good person test");
-  if (good_person_test_starter) good_person_test_starter();
+  if (GoodPersonTestStarter) GoodPersonTestStarter();
   return 0;
 }
 
@@ -263,14 +259,14 @@ void T_Ventana_Menu::deleteMe_Extra() {
 // ---- wiring --------------------------------------------------------------------
 
 void InstallOptionsWindows() {
-  SetMenuWindowOpener(MenuWindow::Options, [](T_Boton&) {
+  MenuWindowOpener(MenuWindow::Options) = [](T_Boton&) {
     if (OpenOptionsWindow.expired()) {
       auto win = T_Ventana_Menu::createMenuOpciones(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f);
       win->MoveAble = 0;
     }
-  });
-  SetLanguageWindowOpener([] {
+  };
+  LanguageWindowOpener = [] {
     T_Ventana_ChangeLanguage::createLangChngList(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f,
                                                  nullptr);
-  });
+  };
 }

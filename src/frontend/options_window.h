@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/hook.h"
 #include "frontend/option_widgets.h"
 #include "ui/window.h"
 
@@ -28,7 +29,7 @@ extern std::weak_ptr<T_Ventana_Menu> OpenOptionsWindow;
 
 // Starts the good person test (installed by the test itself). Without a
 // starter the window's Activate button is shown faded and takes no clicks.
-void SetGoodPersonTestStarter(std::function<void()> start);
+extern Hook<void()> GoodPersonTestStarter;
 
 // The options window's own buttons: they act on release and leave the window
 // open (a plain window button would close it).

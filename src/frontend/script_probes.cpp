@@ -107,10 +107,10 @@ T_INI SavedSettings() {
 }  // namespace
 
 void RegisterGameScriptProbes() {
-  SetScriptTranslator([](const std::string& key) {
+  ScriptTranslator = [](const std::string& key) {
     const std::string text = getText(key);
     return text == "@" + key ? key : text;
-  });
+  };
   // The window on top and how many are open.
   RegisterScriptProbe("title", [] {
     auto w = TopMost<T_ventanaSimple>();

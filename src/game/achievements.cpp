@@ -235,8 +235,4 @@ void ResetAchievements() {
   open_window.reset();
   counters_shown.clear();
   ForgetAchievementBackground();
-  OpenChooseObjectiveWindow = nullptr;
-  OpenChooseObjectiveButtons = nullptr;
-  T_EnlacesFinNivel::ActualizarFondoLogros = nullptr;
-  T_EnlacesGamePlay::PrepararListaCaras = nullptr;
 }

@@ -115,6 +115,6 @@ void OpenCupWonWindow();
 // T_EnlacesGamePlay::PrepararListaCaras.
 void InstallAchievements();
 
-// Forgets the open cup window and the face list holder, and unsets the four
-// hooks above (the whole-game reset).
+// Forgets the open cup window and the face list holder (the whole-game
+// reset; the hooks are emptied with all the others).
 void ResetAchievements();

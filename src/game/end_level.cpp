@@ -16,17 +16,11 @@
 #include "render/mouse_pointer.h"
 #include "ui/window.h"
 
-std::function<void()> OpenChooseObjectiveWindow;
-std::function<void(int total)> SendLevelTotal;
-std::function<void()> T_EnlacesPantallaFin::AlCrear;
-std::function<void()> T_EnlacesPantallaFin::AlTerminar;
-std::function<bool()> T_EnlacesPantallaFin::ContinuarRetenido;
-
-void T_EnlacesPantallaFin::Reset() {
-  AlCrear = nullptr;
-  AlTerminar = nullptr;
-  ContinuarRetenido = nullptr;
-}
+Hook<void()> OpenChooseObjectiveWindow("end of level: the cup window");
+Hook<void(int total)> SendLevelTotal("end of level: the total to the highscores");
+Hook<void()> T_EnlacesPantallaFin::AlCrear("end of level: the screen made (tutorial)");
+Hook<void()> T_EnlacesPantallaFin::AlTerminar("end of level: the count done (tutorial)");
+Hook<bool()> T_EnlacesPantallaFin::ContinuarRetenido("end of level: the tutorial holds Continue");
 
 namespace {
 

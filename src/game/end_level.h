@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/hook.h"
 #include "game/level_report.h"
 #include "render/animation.h"
 #include "render/object.h"
@@ -27,10 +28,10 @@ class T_Timer;
 // Opens the cup-objective window once the total completes the objective. The
 // cups screen installs it; while it is open the Continue button is unusable
 // (the window makes it usable again when it closes).
-extern std::function<void()> OpenChooseObjectiveWindow;
+extern Hook<void()> OpenChooseObjectiveWindow;
 // Hands the level's total bonus to the online highscores once the level's
 // last number is shown (installed by them; nothing when unset).
-extern std::function<void(int total)> SendLevelTotal;
+extern Hook<void(int total)> SendLevelTotal;
 
 // The game ends: a level whose end-of-level screen is still counting gives
 // the player its whole result before the profile is saved, and hands its
@@ -41,13 +42,12 @@ void CompleteLevelResult();
 struct T_EnlacesPantallaFin {
   // The screen was just created and entered the draw list (what the hook
   // puts on top then stays above its darkening).
-  static std::function<void()> AlCrear;
+  static Hook<void()> AlCrear;
   // The last number was shown and the category lines are up.
-  static std::function<void()> AlTerminar;
+  static Hook<void()> AlTerminar;
   // Whether the tutorial holds the Continue button (it explains the screen):
   // the button then ignores the mouse, whatever made it usable.
-  static std::function<bool()> ContinuarRetenido;
-  static void Reset();
+  static Hook<bool()> ContinuarRetenido;
 };
 
 // A streak arrow beside a bonus number, with the streak counter and the

@@ -35,17 +35,10 @@ void Quitar(const TextBoxPtr& t) {
 
 // ---- Hooks of the end of the level --------------------------------------------
 
-std::function<void()> T_EnlacesFinNivel::ActualizarFondoLogros;
-std::function<void(int)> T_EnlacesFinNivel::CrearPantallaEndLevel;
-std::function<void()> T_EnlacesFinNivel::DesactivarBotonBack;
-std::function<void()> T_EnlacesFinNivel::ConstruccionPermitida;
-
-void T_EnlacesFinNivel::Reset() {
-  ActualizarFondoLogros = nullptr;
-  CrearPantallaEndLevel = nullptr;
-  DesactivarBotonBack = nullptr;
-  ConstruccionPermitida = nullptr;
-}
+Hook<void()> T_EnlacesFinNivel::ActualizarFondoLogros("level end: the face mosaic");
+Hook<void(int)> T_EnlacesFinNivel::CrearPantallaEndLevel("level end: the end-of-level screen");
+Hook<void()> T_EnlacesFinNivel::DesactivarBotonBack("level end: Back unusable");
+Hook<void()> T_EnlacesFinNivel::ConstruccionPermitida("level: building allowed again");
 
 // ---- Head events ----------------------------------------------------------------
 

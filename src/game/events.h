@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "core/hook.h"
 #include "game/eventos.h"
 #include "game/level.h"
 #include "render/object.h"
@@ -199,14 +200,13 @@ class T_InventoConjunto_Evento_ScoreUpMatch : public T_Evento_UnPaso {
 // is called when set. The gameplay state and the end-of-level screen fill them.
 struct T_EnlacesFinNivel {
   // The level's faces go into the player's face mosaic.
-  static std::function<void()> ActualizarFondoLogros;
+  static Hook<void()> ActualizarFondoLogros;
   // Opens the end-of-level screen after `delay` ms.
-  static std::function<void(int delay)> CrearPantallaEndLevel;
+  static Hook<void(int delay)> CrearPantallaEndLevel;
   // The gameplay state's Back button can no longer be used.
-  static std::function<void()> DesactivarBotonBack;
+  static Hook<void()> DesactivarBotonBack;
   // Building was allowed again (the tutorial waits for it).
-  static std::function<void()> ConstruccionPermitida;
-  static void Reset();
+  static Hook<void()> ConstruccionPermitida;
 };
 
 // The level ends: the face mosaic, the time bonus frozen, the end-of-level

@@ -32,7 +32,6 @@ void Trace(const std::string& text) {
 
 constexpr int kW = 800;
 
-GamePlayExitFactory exit_factory;
 std::weak_ptr<T_Boton_Terminar_Nivel> current_continue_button;
 
 // Where a level is left to when no level selection is installed: an empty
@@ -46,19 +45,10 @@ GameStatePtr EmptyScreen() {
 
 }  // namespace
 
-std::function<void()> T_EnlacesGamePlay::PrepararListaCaras;
-std::function<void()> T_EnlacesGamePlay::IniciarTutorial;
-std::function<bool()> T_EnlacesGamePlay::TutorialEnCurso;
-
-void T_EnlacesGamePlay::Reset() {
-  PrepararListaCaras = nullptr;
-  IniciarTutorial = nullptr;
-  TutorialEnCurso = nullptr;
-}
-
-void SetGamePlayExitFactory(GamePlayExitFactory factory) {
-  exit_factory = std::move(factory);
-}
+Hook<GameStatePtr()> GamePlayExitFactory("gameplay: where a level is left to");
+Hook<void()> T_EnlacesGamePlay::PrepararListaCaras("gameplay: the level's face list");
+Hook<void()> T_EnlacesGamePlay::IniciarTutorial("gameplay: the tutorial at a level's start");
+Hook<bool()> T_EnlacesGamePlay::TutorialEnCurso("gameplay: a tutorial runs");
 
 // ---- The state ---------------------------------------------------------------
 
@@ -133,7 +123,7 @@ void T_GameState_GamePlay::DrawMe() {
 }
 
 void T_GameState_GamePlay::LeaveToLevelSelection() {
-  GameStatePtr next = exit_factory ? exit_factory() : EmptyScreen();
+  GameStatePtr next = GamePlayExitFactory ? GamePlayExitFactory() : EmptyScreen();
   ChangeState(next);
 }
 
@@ -222,8 +212,8 @@ GameStatePtr SceneLevel() {
 }  // namespace
 
 void InstallGameplay() {
-  SetGamePlayStateFactory(CreateGamePlayState);
-  SetGamePlayExitFactory([] { return GameStatePtr(T_GameState_GamePlayCnfg::createme()); });
+  GamePlayStateFactory = CreateGamePlayState;
+  GamePlayExitFactory = [] { return GameStatePtr(T_GameState_GamePlayCnfg::createme()); };
 }
 
 void RegisterGameplayScenes() {

@@ -8,27 +8,26 @@
 #include <memory>
 
 #include "app/state_manager.h"
+#include "core/hook.h"
 #include "ui/button.h"
 
 // The state the gameplay state hands over to when it is left (the level
 // selection). The level selection installs it; without one the gameplay
 // state leaves to an empty screen that only shows the mouse pointer.
-using GamePlayExitFactory = std::function<GameStatePtr()>;
-void SetGamePlayExitFactory(GamePlayExitFactory factory);
+extern Hook<GameStatePtr()> GamePlayExitFactory;
 
 // What a level start and a Back ask of the parts outside the level: each is
 // called when set. The face mosaic and the tutorial install them.
 struct T_EnlacesGamePlay {
   // Before the level is built: the level's face list is made ready (created,
   // or emptied when it exists).
-  static std::function<void()> PrepararListaCaras;
+  static Hook<void()> PrepararListaCaras;
   // After the Back button exists: the tutorial question, or the current
   // tutorial step shown again.
-  static std::function<void()> IniciarTutorial;
+  static Hook<void()> IniciarTutorial;
   // Whether a tutorial is running; leaving with Back then keeps the
   // tutorial on for the next level.
-  static std::function<bool()> TutorialEnCurso;
-  static void Reset();
+  static Hook<bool()> TutorialEnCurso;
 };
 
 class T_GameState_GamePlay : public T_GameState {

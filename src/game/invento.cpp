@@ -7,7 +7,7 @@
 #include "game/pieza.h"
 #include "locale/locale.h"
 
-std::function<void(T_InventoConjunto&)> T_InventoConjunto::BuildAction;
+Hook<void(T_InventoConjunto&)> T_InventoConjunto::BuildAction("invention: Build plays a turn");
 
 namespace {
 constexpr int kPantallaH = 600;

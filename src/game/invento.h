@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/hook.h"
 #include "game/level.h"
 #include "render/animation.h"
 #include "text/textbox.h"
@@ -41,7 +42,7 @@ class T_InventoConjunto : public T_Objeto {
 
   // What the Build button runs on release (the turn); empty until the
   // gameplay code sets it.
-  static std::function<void(T_InventoConjunto&)> BuildAction;
+  static Hook<void(T_InventoConjunto&)> BuildAction;
 
   // The invention at (5, 550) with min(pieces, 7) slots, its Build button and
   // its "Max" text, made InventoActual.

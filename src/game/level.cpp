@@ -173,7 +173,7 @@ void ResetLevelGlobals() {
   InventoActual.reset();
   MercadoActual.reset();
   NivelActual.reset();
-  CurrentLevelSpeedup = [] { return 1; };
+  CurrentLevelSpeedup = nullptr;  // 1 again
 }
 
 void CrearNivel(int piecesPerPerson, int persons, int envy) {

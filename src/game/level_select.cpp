@@ -18,8 +18,6 @@ constexpr int kMaxPieces = 12;
 constexpr int kMaxPersons = 5;
 constexpr int kMaxEnvy = 4;
 
-GamePlayStateFactory gameplay_factory;
-std::function<void()> good_person_test_offer;
 std::weak_ptr<T_BotonEmpezarNivel> current_start_button;
 std::weak_ptr<T_Persona_scroller> current_persons;
 std::weak_ptr<T_Pieza_scroller> current_pieces;
@@ -43,29 +41,13 @@ TextBoxPtr RowText(float x, float y, const std::string& text, int r, int g, int 
 
 }  // namespace
 
-void SetGamePlayStateFactory(GamePlayStateFactory factory) {
-  gameplay_factory = std::move(factory);
-}
-
-bool HasGamePlayStateFactory() {
-  return static_cast<bool>(gameplay_factory);
-}
-
+Hook<GameStatePtr(int pieces, int persons, int envy)> GamePlayStateFactory(
+    "level selection: Start makes the level");
 Hook<void()> OpenMainMenu("level selection: Back to the main menu");
-
-std::function<void()> T_EnlacesSeleccion::AlAbrir;
-std::function<bool()> T_EnlacesSeleccion::TutorialEnCurso;
-std::function<bool()> T_EnlacesSeleccion::EmpezarRetenido;
-
-void T_EnlacesSeleccion::Reset() {
-  AlAbrir = nullptr;
-  TutorialEnCurso = nullptr;
-  EmpezarRetenido = nullptr;
-}
-
-void SetGoodPersonTestOffer(std::function<void()> offer) {
-  good_person_test_offer = std::move(offer);
-}
+Hook<void()> GoodPersonTestOffer("level selection: the good person test's offer");
+Hook<void()> T_EnlacesSeleccion::AlAbrir("level selection: opened (tutorial)");
+Hook<bool()> T_EnlacesSeleccion::TutorialEnCurso("level selection: a tutorial runs");
+Hook<bool()> T_EnlacesSeleccion::EmpezarRetenido("level selection: the tutorial holds Start");
 
 int LevelDifficulty(int persons, int pieces, int envy) {
   const int numerator = (envy + 1) * (12 * persons + 12 * pieces + 1);
@@ -115,7 +97,7 @@ void T_BotonEmpezarNivel::BeforeDraw() {
 unsigned char T_BotonEmpezarNivel::WhenReleased() {
   auto state = ActualState.lock();
   if (!state || !CanBeUsed()) return 0;
-  if (!gameplay_factory) {
+  if (!GamePlayStateFactory) {
     T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
     return 0;
   }
@@ -260,8 +242,8 @@ LevelSelectPtr T_GameState_GamePlayCnfg::createme() {
     }
   }
   state->Init();
-  if (CurrentProfile->byte_GoodPersonQuestions == 1 && good_person_test_offer) {
-    good_person_test_offer();
+  if (CurrentProfile->byte_GoodPersonQuestions == 1 && GoodPersonTestOffer) {
+    GoodPersonTestOffer();
   }
   if (T_EnlacesSeleccion::AlAbrir) T_EnlacesSeleccion::AlAbrir();
   CurrentProfile->SaveMe();
@@ -378,7 +360,7 @@ void T_GameState_GamePlayCnfg::StoreLastSetUp() {
 }
 
 void T_GameState_GamePlayCnfg::EndState() {
-  if (!gameplay_factory) {
+  if (!GamePlayStateFactory) {
     T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
     return;
   }
@@ -390,7 +372,7 @@ void T_GameState_GamePlayCnfg::EndState() {
   T_DebugLog::NewPrint("Level start: " + std::to_string(nupersonas) + " persons, " +
                        std::to_string(nupiezas) + " pieces, " + std::to_string(Relaciones_number) +
                        " envy");
-  if (GameStatePtr next = gameplay_factory(nupiezas, nupersonas, Relaciones_number)) {
+  if (GameStatePtr next = GamePlayStateFactory(nupiezas, nupersonas, Relaciones_number)) {
     ChangeState(next);
   }
 }

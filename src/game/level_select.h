@@ -24,9 +24,7 @@ using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
 // Makes the gameplay state for (pieces per person, persons, envy relations).
 // The gameplay module installs it; while none is installed the Start button
 // only writes a debug-log line and the screen stays.
-using GamePlayStateFactory = std::function<GameStatePtr(int, int, int)>;
-void SetGamePlayStateFactory(GamePlayStateFactory factory);
-bool HasGamePlayStateFactory();
+extern Hook<GameStatePtr(int pieces, int persons, int envy)> GamePlayStateFactory;
 
 // Opens the main menu, where Back leads. The menu installs it each time it
 // opens (the menu is in a later folder); without it Back stays here.
@@ -34,19 +32,18 @@ extern Hook<void()> OpenMainMenu;
 
 // Opens the good person test's offer; the level selection runs it when it
 // opens while the profile still asks for the test. The test installs it.
-void SetGoodPersonTestOffer(std::function<void()> offer);
+extern Hook<void()> GoodPersonTestOffer;
 
 // What the level selection asks of the tutorial: each is called when set.
 struct T_EnlacesSeleccion {
   // The screen is built and the good person test offered: the tutorial's
   // steps of this screen.
-  static std::function<void()> AlAbrir;
+  static Hook<void()> AlAbrir;
   // Whether a tutorial is running; its levels have exactly one envy
   // relation per person, whatever the selection.
-  static std::function<bool()> TutorialEnCurso;
+  static Hook<bool()> TutorialEnCurso;
   // Whether the tutorial holds the Start button (it explains the screen).
-  static std::function<bool()> EmpezarRetenido;
-  static void Reset();
+  static Hook<bool()> EmpezarRetenido;
 };
 
 // The Start button of the level selection.

@@ -188,12 +188,12 @@ void StartGoodPersonTest() {
 }
 
 void InstallGoodPersonTest() {
-  SetGoodPersonTestOffer([] {
+  GoodPersonTestOffer = [] {
     // Not while the tutorial explains the level selection: its windows
     // would cover each other. The offer waits for a visit after the end.
     if (TutorialRunsForCurrentPlayer()) return;
     T_Ventana_GTP_YesNo_Check::OpenOffer();
-  });
+  };
 }
 
 void ResetGoodPersonTest() {
@@ -201,5 +201,4 @@ void ResetGoodPersonTest() {
   // controller.
   T_GPT::ForgetCurrent();
   T_GPTcreation_interface::ForgetCurrent();
-  SetGoodPersonTestOffer(nullptr);
 }

@@ -570,5 +570,4 @@ void ResetTutorial() {
     shared->Tutorial.reset();
     shared->Tut_step_scroller.reset();
   }
-  TutorialWindowActions() = {};
 }

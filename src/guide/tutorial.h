@@ -192,5 +192,6 @@ std::shared_ptr<T_Ventana_Default> OpenTutorialStepWindow();
 // Back, the first build, the end-of-level screen and the level selection.
 // The program calls it once at start-up.
 void InstallTutorial();
-// Forgets the tutorial, its loader and scroller, and the hooks.
+// Forgets the tutorial, its loader and scroller (the hooks are emptied with
+// all the others).
 void ResetTutorial();

@@ -103,7 +103,7 @@ void ResumePendingHighscores() {
 
 void InstallHighscores() {
   SendLevelTotal = SubmitLevelTotal;
-  SetScriptSettle([] {
+  ScriptSettle = [] {
     if (service) service->WaitIdle();
-  });
+  };
 }

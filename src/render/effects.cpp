@@ -7,7 +7,7 @@
 #include "core/timer.h"
 #include "platform/clock.h"
 
-std::function<int()> CurrentLevelSpeedup = [] { return 1; };
+Hook<int()> CurrentLevelSpeedup("effects: the running level's speed-up", [] { return 1; });
 
 namespace {
 

@@ -4,10 +4,10 @@
 // and the gameplay.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/hook.h"
 #include "render/animation.h"
 #include "render/object.h"
 
@@ -16,7 +16,7 @@ class T_Timer;
 // The speed-up factor of the running level (1, or 3 with the profile's
 // speed-up option); effect lifetimes are divided by it. Answers 1 until the
 // level sets it to read its own factor.
-extern std::function<int()> CurrentLevelSpeedup;
+extern Hook<int()> CurrentLevelSpeedup;
 
 // The effects' pictures are read from the game folder once and then shared.
 // SetEffectPicture puts a picture in place of the file of that name (tests,

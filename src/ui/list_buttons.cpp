@@ -13,7 +13,6 @@ T_ListButtonActions& ListButtonActions() {
 }
 
 void ResetListButtons() {
-  ListButtonActions() = T_ListButtonActions{};
   SelectedPlayerButtons.clear();
   SelectedLanguageButtons.clear();
 }

@@ -19,8 +19,8 @@
 //
 // An action left unset does nothing. The language button switches the locale
 // catalogue's current language itself before SaveLanguage runs, so texts built
-// afterwards are in the new language. The whole-game reset forgets both the
-// actions and the selected buttons (ResetListButtons).
+// afterwards are in the new language. The whole-game reset forgets the
+// selected buttons (ResetListButtons) and, as every hook, the actions.
 #pragma once
 
 #include <functional>
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hook.h"
 #include "ui/button.h"
 
 class T_Lista_ScrollBar;
@@ -91,12 +92,12 @@ extern std::vector<std::weak_ptr<T_ListaButton_Language>> SelectedLanguageButton
 // What the list buttons do beyond ui, installed by the windows that use them.
 struct T_ListButtonActions {
   // A player button was released: `name` is its label.
-  std::function<void(const std::string& name)> ChoosePlayer;
+  Hook<void(const std::string& name)> ChoosePlayer{"list buttons: a player chosen"};
   // A language button was released: `code` is its language code; the locale's
   // current language is already `code`.
-  std::function<void(const std::string& code)> SaveLanguage;
+  Hook<void(const std::string& code)> SaveLanguage{"list buttons: a language chosen"};
 };
 T_ListButtonActions& ListButtonActions();
 
-// Forgets the actions and the selected buttons (the whole-game reset).
+// Forgets the selected buttons (the whole-game reset).
 void ResetListButtons();

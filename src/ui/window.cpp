@@ -10,7 +10,7 @@
 #include "render/mouse_pointer.h"
 
 std::weak_ptr<T_Ventana_Close> OpenKeyMessage;
-std::function<std::vector<ObjetoPtr>()> OpenChooseObjectiveButtons;
+Hook<std::vector<ObjetoPtr>()> OpenChooseObjectiveButtons("windows: the open cup window's buttons");
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hook.h"
 #include "ui/button.h"
 
 class T_ventanaSimple;
@@ -208,9 +209,9 @@ class T_VentanaButton_Close : public T_VentanaButton_Default {
 // What the tutorial's window buttons do before their window closes. The
 // tutorial installs these when it starts; unset actions do nothing.
 struct T_TutorialWindowActions {
-  std::function<void()> Continue;  // advance to the next step
-  std::function<void()> Yes;       // start the tutorial
-  std::function<void()> No;        // decline the tutorial
+  Hook<void()> Continue{"tutorial window: Continue"};  // advance to the next step
+  Hook<void()> Yes{"tutorial window: Yes"};            // start the tutorial
+  Hook<void()> No{"tutorial window: No"};              // decline the tutorial
 };
 T_TutorialWindowActions& TutorialWindowActions();
 
@@ -276,4 +277,4 @@ class T_Ventana_YesNo_Check : public T_Ventana_Default {
 extern std::weak_ptr<T_Ventana_Close> OpenKeyMessage;
 // The buttons of the open choose-objective window, or an empty list when none
 // is open (installed by the cups screen).
-extern std::function<std::vector<ObjetoPtr>()> OpenChooseObjectiveButtons;
+extern Hook<std::vector<ObjetoPtr>()> OpenChooseObjectiveButtons;

@@ -13,6 +13,7 @@
 #include "app/frame_driver.h"
 #include "app/startup.h"
 #include "app/state_manager.h"
+#include "core/hook.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/message_box.h"
@@ -76,25 +77,21 @@ class GameLoopTest : public ::testing::Test {
     platform::SetMessageBoxSink(
         [](const std::string&, const std::string& text, bool) { seen.boxes.push_back(text); });
     UseLocale([] { return true; });
-    SetExitHook([] {
+    ExitHook = [] {
       ++seen.exit_hooks;
       seen.graphics_open_at_exit_hook = platform::gfx::IsOpen();
-    });
+    };
   }
   void TearDown() override {
     platform::UseRealClock();
-    SetExitHook(nullptr);
-    SetFirstStateFactory(nullptr);
-    SetStartupHooks({});
+    ResetHooks();
     platform::SetMessageBoxSink({});
     fs::remove_all(folder_);
   }
   // Start-up hooks with this locale step and a record of failures.
   static void UseLocale(std::function<bool()> locale) {
-    StartupHooks hooks;
-    hooks.locale = std::move(locale);
-    hooks.failed = [](StartupFailure f) { seen.failures.push_back(f); };
-    SetStartupHooks(std::move(hooks));
+    StartupHooks::locale = std::move(locale);
+    StartupHooks::failed = [](StartupFailure f) { seen.failures.push_back(f); };
   }
   int Run(int frames, const std::string& data_dir) {
     RunOptions run;
@@ -118,7 +115,7 @@ TEST_F(GameLoopTest, AFatalErrorSavesWhatItCanAndClosesTheGraphicsLast) {
                        Case{"none: the run ends as usual", 0, 0, 0, nullptr}}) {
     SCOPED_TRACE(c.what);
     seen = Seen{};
-    SetFirstStateFactory([c] { return std::make_shared<BrokenState>(c.fatal_step, c.fatal_draw); });
+    FirstStateFactory = [c] { return std::make_shared<BrokenState>(c.fatal_step, c.fatal_draw); };
     EXPECT_EQ(Run(100, folder_.string()), c.status);
     EXPECT_EQ(seen.exit_hooks, 1);  // the profile is saved on the way out
     EXPECT_TRUE(seen.graphics_open_at_exit_hook);
@@ -138,7 +135,7 @@ TEST_F(GameLoopTest, AFailedStartUpSaysWhatFailedAndTouchesNothing) {
   // A data folder under a file cannot be created.
   fs::create_directories(folder_);
   std::fclose(std::fopen((folder_ / "file").c_str(), "w"));
-  SetFirstStateFactory([] { return std::make_shared<BrokenState>(0, 0); });
+  FirstStateFactory = [] { return std::make_shared<BrokenState>(0, 0); };
   EXPECT_EQ(Run(10, (folder_ / "file" / "data").string()), 1);
   EXPECT_EQ(seen.failures, std::vector<StartupFailure>{StartupFailure::kDataFolder});
   EXPECT_EQ(seen.exit_hooks, 0);

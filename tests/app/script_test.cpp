@@ -84,13 +84,13 @@ TEST(ScriptRunner, ClickLabelClicksWhereTheLabelIs) {
   platform::UseVirtualClock(0);
   platform::input::Reset();
   std::vector<std::string> asked;
-  SetLabelFinder([&](const std::string& key) {
+  ScriptLabelFinder = [&](const std::string& key) {
     asked.push_back(key);
     std::vector<std::pair<float, float>> at;
     if (key == "Close") at = {{300, 400}};
     if (key == "Change") at = {{500, 100}, {500, 140}};
     return at;
-  });
+  };
   ScriptRunner r(p.commands, "");
   std::vector<std::pair<float, float>> presses;
   bool ran = true;
@@ -106,7 +106,7 @@ TEST(ScriptRunner, ClickLabelClicksWhereTheLabelIs) {
   EXPECT_EQ(presses, (std::vector<std::pair<float, float>>{{300, 400}, {500, 140}}));
   EXPECT_EQ(asked, (std::vector<std::string>{"Close", "Change", "Gone"}));
   EXPECT_NE(r.Error().find("line 3: no button labelled 'Gone'"), std::string::npos) << r.Error();
-  SetLabelFinder(nullptr);
+  ScriptLabelFinder = nullptr;
   platform::input::Reset();
   platform::UseRealClock();
 }
@@ -135,13 +135,13 @@ TEST(ScriptRunner, AFailedExpectationStopsTheRunWithWhatWasFound) {
   SetScriptDataFolder(folder);
   RegisterScriptProbe("title", [] { return std::string("Optionen"); });
   RegisterScriptProbe("name-input", [] { return std::string(); });
-  SetScriptTranslator([](const std::string& key) {
+  ScriptTranslator = [](const std::string& key) {
     return key == "Options" ? std::string("Optionen") : key == "Credits" ? "Mitwirkende" : key;
-  });
-  SetLabelFinder([](const std::string& key) {
+  };
+  ScriptLabelFinder = [](const std::string& key) {
     return key == "Close" ? std::vector<std::pair<float, float>>{{1, 2}, {3, 4}}
                           : std::vector<std::pair<float, float>>{};
-  });
+  };
   platform::UseVirtualClock(0);
   ScriptRunner r(p.commands, "");
   EXPECT_FALSE(r.BeforeFrame());
@@ -163,8 +163,8 @@ TEST(ScriptRunner, AFailedExpectationStopsTheRunWithWhatWasFound) {
 
   RegisterScriptProbe("title", nullptr);
   RegisterScriptProbe("name-input", nullptr);
-  SetScriptTranslator(nullptr);
-  SetLabelFinder(nullptr);
+  ScriptTranslator = nullptr;
+  ScriptLabelFinder = nullptr;
   SetScriptDataFolder("");
   platform::UseRealClock();
 }

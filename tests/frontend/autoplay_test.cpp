@@ -286,7 +286,7 @@ TEST_F(AutoplayRun, AGameThatNeverMovesOnTripsTheWatchdog) {
 TEST_F(AutoplayRun, ALevelThatChangesButNeverBuildsTripsTheLevelWatchdog) {
   ResetGame();
   platform::SetGameFolder(BROLM_TEST_GAME_DIR);
-  SetFirstStateFactory([] { return T_GameState_Menu::createme(); });
+  FirstStateFactory = [] { return T_GameState_Menu::createme(); };
   InstallGameplay();
   fs::create_directories(data_);
   const std::string saved_folder = DataFolder;
@@ -313,7 +313,7 @@ TEST_F(AutoplayRun, ALevelThatChangesButNeverBuildsTripsTheLevelWatchdog) {
             std::string::npos)
       << player->Error();
   EXPECT_TRUE(player->Results().empty());
-  SetFirstStateFactory(nullptr);
+  FirstStateFactory = nullptr;
   platform::UseRealClock();
   platform::input::Reset();
   platform::SetGameFolder("");

@@ -28,7 +28,7 @@ class FrontendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGame();
-    SetGamePlayStateFactory(nullptr);
+    GamePlayStateFactory = nullptr;
     char pattern[] = "/tmp/brolm-menu-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -47,7 +47,7 @@ class FrontendTest : public ::testing::Test {
     T_StateManager::CreateMe(FixedStep);
   }
   void TearDown() override {
-    SetGamePlayStateFactory(nullptr);
+    GamePlayStateFactory = nullptr;
     ResetGame();
     platform::input::Reset();
     platform::UseRealClock();

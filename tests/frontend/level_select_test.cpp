@@ -231,10 +231,10 @@ TEST_F(LevelSelection, StartWithoutAGameplayStateStaysAndCountsNothing) {
 TEST_F(LevelSelection, StartHandsTheChosenSetUpToTheGameplayState) {
   std::vector<int> got;
   auto next = std::make_shared<T_GameState>();
-  SetGamePlayStateFactory([&got, next](int pieces, int persons, int envy) {
+  GamePlayStateFactory = [&got, next](int pieces, int persons, int envy) {
     got = {pieces, persons, envy};
     return next;
-  });
+  };
   auto s = OpenLevelSelect([](T_profile& p) {
     p.byte_Max_Personas = 5;
     p.byte_Max_Piezas = 6;
@@ -254,7 +254,7 @@ TEST_F(LevelSelection, StartHandsTheChosenSetUpToTheGameplayState) {
 }
 
 TEST_F(LevelSelection, LevelsPlayedStopsAtTheLargestCount) {
-  SetGamePlayStateFactory([](int, int, int) { return std::make_shared<T_GameState>(); });
+  GamePlayStateFactory = [](int, int, int) { return std::make_shared<T_GameState>(); };
   auto s = OpenLevelSelect([](T_profile& p) { p.NivelesJugados = 2147483647; });
   ASSERT_TRUE(s);
   Click(*s->Boton_EmpezarNivel);

@@ -36,7 +36,7 @@ TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
   // Installed openers replace the buttons' own windows.
   int opened = 0;
   for (MenuWindow w : {MenuWindow::Statistics, MenuWindow::NewPlayer, MenuWindow::ChangePlayer}) {
-    SetMenuWindowOpener(w, [&opened](T_Boton&) { ++opened; });
+    MenuWindowOpener(w) = [&opened](T_Boton&) { ++opened; };
   }
   const int objects = ObjectList.Count();
   for (T_Boton* b : {static_cast<T_Boton*>(menu->TBoton_Options.get()),
@@ -53,7 +53,7 @@ TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
        {"Menu: Options", "Menu: Statistics", "Menu: New Player", "Menu: Change Player"}) {
     EXPECT_NE(log.find(entry), std::string::npos) << entry;
   }
-  for (int w = 0; w < 4; ++w) SetMenuWindowOpener(static_cast<MenuWindow>(w), nullptr);
+  for (int w = 0; w < 4; ++w) MenuWindowOpener(static_cast<MenuWindow>(w)) = nullptr;
 }
 
 TEST_F(MainMenu, OnlyAButtonThatCanBeClickedLightsUnderThePointer) {
@@ -130,7 +130,7 @@ TEST_F(MainMenu, RestartRebuildsTheMenuInPlace) {
 
 TEST_F(MainMenu, TheLanguageWindowOpensOnlyWhileNoLanguageIsChosen) {
   int opened = 0;
-  SetLanguageWindowOpener([&opened] { ++opened; });
+  LanguageWindowOpener = [&opened] { ++opened; };
   ASSERT_TRUE(OpenMenu());
   EXPECT_EQ(opened, 1);
   CurrentIni->Language = "en";
@@ -140,7 +140,7 @@ TEST_F(MainMenu, TheLanguageWindowOpensOnlyWhileNoLanguageIsChosen) {
   ASSERT_TRUE(Menu());
   EXPECT_FALSE(Menu()->LanguageMissing);
   EXPECT_EQ(opened, 1);
-  SetLanguageWindowOpener(nullptr);
+  LanguageWindowOpener = nullptr;
 }
 
 TEST_F(MainMenu, QuitSavesTheProfileAndEndsTheMainLoop) {

@@ -56,9 +56,9 @@ class OptionsTest : public FrontendTest {
   void TearDown() override {
     unsetenv("LANG");
     for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
-    SetMenuWindowOpener(MenuWindow::Options, nullptr);
-    SetLanguageWindowOpener(nullptr);
-    SetGoodPersonTestStarter(nullptr);
+    MenuWindowOpener(MenuWindow::Options) = nullptr;
+    LanguageWindowOpener = nullptr;
+    GoodPersonTestStarter = nullptr;
     if (gfx::IsOpen()) {
       ProjectionMatrix::Reset();
       gfx::Close();
@@ -181,7 +181,7 @@ TEST_F(OptionsTest, CheckBoxesWriteTheProfileAndTheGoodPersonTestWaitsForItsHook
 
   // Installed, the button is an ordinary one that starts the test.
   int started = 0;
-  SetGoodPersonTestStarter([&started] { ++started; });
+  GoodPersonTestStarter = [&started] { ++started; };
   options = OpenOptions();
   ASSERT_TRUE(options);
   EXPECT_EQ(options->ActivateGPT->Usable, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hook.h"
 #include "game/invention.h"
 #include "level_fixture.h"
 
@@ -16,13 +17,12 @@ class EventsTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    T_EnlacesFinNivel::Reset();
+    ResetHooks();
     InstallTurnBuild();
     CrearNivel(12, 5, 0);
   }
   void TearDown() override {
-    T_InventoConjunto::BuildAction = nullptr;
-    T_EnlacesFinNivel::Reset();
+    ResetHooks();
     LevelTest::TearDown();
   }
   static PersonaPtr P(int i) { return ListaPersonas[static_cast<size_t>(i)]; }

@@ -40,16 +40,13 @@ class GameplayTest : public PlayScreenTest {
  protected:
   void SetUp() override {
     StartScreen("gameplay", 777);
-    SetGamePlayExitFactory([this] {
+    GamePlayExitFactory = [this] {
       ++exits_;
       return std::make_shared<T_GameState_Scene>();
-    });
+    };
   }
   void TearDown() override {
-    SetGamePlayExitFactory(nullptr);
-    SetGamePlayStateFactory(nullptr);
-    T_EnlacesGamePlay::Reset();
-    EndScreen();
+    EndScreen();  // the reset empties the hooks
   }
 
   GameStatePtr StartLevel(int pieces, int persons, int envy) {

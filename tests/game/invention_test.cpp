@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/hook.h"
 #include "game/events.h"
 #include "level_fixture.h"
 #include "render/mouse_pointer.h"
@@ -21,14 +22,13 @@ class TurnTest : public LevelTest {
     LevelTest::SetUp();
     T_mousePointer::ForgetCurrent();
     pointer = T_mousePointer::CreateMousePointer();
-    T_EnlacesFinNivel::Reset();
+    ResetHooks();
     InstallTurnBuild();
     CrearNivel(12, 5, 0);
     for (const PersonaPtr& p : ListaPersonas) Needs(p, {6});  // nobody matches by default
   }
   void TearDown() override {
-    T_InventoConjunto::BuildAction = nullptr;
-    T_EnlacesFinNivel::Reset();
+    ResetHooks();
     pointer.reset();
     T_mousePointer::ForgetCurrent();
     LevelTest::TearDown();

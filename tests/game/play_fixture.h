@@ -26,7 +26,6 @@ class PlayScreenTest : public ::testing::Test {
   // `name` names the temporary folder; `start` starts the random numbers.
   void StartScreen(const std::string& name, std::uint64_t start) {
     ResetGame();
-    T_EnlacesFinNivel::Reset();
     platform::UseVirtualClock(100000);
     platform::SetGameFolder(std::string(BROLM_TEST_GAME_DIR) + "/");
     std::string tmpl = "/tmp/brolm-" + name + "-XXXXXX";
@@ -44,7 +43,6 @@ class PlayScreenTest : public ::testing::Test {
   }
 
   void EndScreen() {
-    T_EnlacesFinNivel::Reset();
     ResetGame();
     ClearFacePictureCache();
     platform::UseRealClock();

@@ -268,8 +268,8 @@ TEST_F(GoodPersonTest, StartingAgainResumesAtTheSameScreenWithoutADoubledSequenc
 
 TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
   InstallOptionsWindows();
-  SetLanguageWindowOpener(nullptr);
-  SetGoodPersonTestStarter(StartGoodPersonTest);
+  LanguageWindowOpener = nullptr;
+  GoodPersonTestStarter = StartGoodPersonTest;
   T_GameState_Menu::createme();
   Step();
   ASSERT_TRUE(Menu());
@@ -292,8 +292,8 @@ TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
   EXPECT_EQ(Screen(), 2) << "activated again, the test resumes where it was closed";
   EXPECT_EQ(T_GPT::Me()->List_GPTSteps.size(), static_cast<size_t>(T_GPT::kSteps));
   Click(T_Ventana_GTP::Open()->Boton_Close);
-  SetMenuWindowOpener(MenuWindow::Options, nullptr);
-  SetGoodPersonTestStarter(nullptr);
+  MenuWindowOpener(MenuWindow::Options) = nullptr;
+  GoodPersonTestStarter = nullptr;
 }
 
 TEST_F(GoodPersonTest, RestartOnTheFirstScreenShowsItAgain) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/hook.h"
 #include "core/projection.h"
 #include "support/headless.h"
 #include "ui_fixture.h"
@@ -71,9 +72,8 @@ class WindowTest : public UiScreen {
                      "en", "");
   }
   void TearDown() override {
-    TutorialWindowActions() = {};
+    ResetHooks();
     OpenKeyMessage.reset();
-    OpenChooseObjectiveButtons = nullptr;
     UiScreen::TearDown();
   }
   std::shared_ptr<T_Ventana_Close> OpenClose(float x = 400, float y = 300) {
