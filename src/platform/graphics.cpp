@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/frame_drawing.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -49,64 +50,6 @@ struct Image::Data {
 
 namespace {
 
-// One drawing of the frame, kept until the frame is presented: a frame
-// whose drawings are all the same as those on the screen is not drawn again.
-struct DrawCommand {
-  enum class Kind : std::uint8_t { kCopy, kTurnedCopy, kShape };
-  Kind kind = Kind::kCopy;
-  std::shared_ptr<Image::Data> image;  // kept while the drawing may be compared
-  std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  SDL_Rect src{};
-  SDL_FRect dst{};
-  double angle = 0;
-  SDL_FPoint centre{};
-  int flip = SDL_FLIP_NONE;
-  bool covers = false;  // an opaque copy over the whole area
-  bool clipped = false;
-  SDL_Rect clip{};
-  std::vector<SDL_Vertex> vertices;  // shapes
-  std::vector<int> indices;
-};
-
-bool SameRect(const SDL_Rect& x, const SDL_Rect& y) {
-  return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
-}
-
-bool SameVertex(const SDL_Vertex& x, const SDL_Vertex& y) {
-  return x.position.x == y.position.x && x.position.y == y.position.y && x.color.r == y.color.r &&
-         x.color.g == y.color.g && x.color.b == y.color.b && x.color.a == y.color.a;
-}
-
-bool Same(const DrawCommand& x, const DrawCommand& y) {
-  if (x.kind != y.kind || x.image != y.image || x.r != y.r || x.g != y.g || x.b != y.b ||
-      x.a != y.a || x.blend != y.blend || x.clipped != y.clipped ||
-      (x.clipped && !SameRect(x.clip, y.clip))) {
-    return false;
-  }
-  if (x.kind == DrawCommand::Kind::kShape) {
-    return x.indices == y.indices && x.vertices.size() == y.vertices.size() &&
-           std::equal(x.vertices.begin(), x.vertices.end(), y.vertices.begin(), SameVertex);
-  }
-  return SameRect(x.src, y.src) && x.dst.x == y.dst.x && x.dst.y == y.dst.y && x.dst.w == y.dst.w &&
-         x.dst.h == y.dst.h && x.angle == y.angle && x.centre.x == y.centre.x &&
-         x.centre.y == y.centre.y && x.flip == y.flip;
-}
-
-// A frame's drawing: whether it starts with a clear (and its colour), then
-// the drawings in order.
-struct FrameDrawing {
-  bool cleared = false;
-  std::uint8_t r = 0, g = 0, b = 0;
-  std::vector<DrawCommand> commands;
-
-  bool SameAs(const FrameDrawing& o) const {
-    return cleared && o.cleared && r == o.r && g == o.g && b == o.b &&
-           commands.size() == o.commands.size() &&
-           std::equal(commands.begin(), commands.end(), o.commands.begin(), Same);
-  }
-};
-
 struct Graphics {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -127,6 +70,13 @@ struct Graphics {
   bool skip_unchanged = true;  // a frame the same as the one shown is not drawn
   bool last_presented = false;
   unsigned long presented = 0, skipped = 0;
+  // The software renderer's back buffer keeps the frame presented: a frame
+  // that changes a few places of it is drawn only there.
+  bool draw_in_part = false;
+  bool back_is_shown = false;  // the back buffer holds `shown` and nothing else
+  bool check_areas = false;    // draw such frames in full too and compare
+  std::vector<SDL_Rect> areas;
+  unsigned long drawn_in_part = 0, area_mismatches = 0;
   // Textures without transparency in the frame's own format are copied
   // pixel rows at a time by the software renderer.
   Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
@@ -196,7 +146,17 @@ bool CurrentClip(SDL_Rect& r) {
 void Record(DrawCommand c) {
   Graphics& g = G();
   c.clipped = CurrentClip(c.clip);
-  g.frame_drawing.commands.push_back(std::move(c));
+  FrameDrawing& f = g.frame_drawing;
+  if (c.covers && !g.blank_frames) {
+    // Nothing drawn before an opaque copy over the whole area can be seen:
+    // the frame starts here, as after a clear that the copy leaves out.
+    f.commands.clear();
+    f.cleared = true;
+    f.r = f.g = f.b = 0;
+    g.carried_out = 0;
+    g.clear_pending = true;
+  }
+  f.commands.push_back(std::move(c));
 }
 
 void CarryOut();  // the frame's drawings into the back buffer
@@ -252,7 +212,9 @@ void DrawTexturePart(Image& image, float x, float y, float w, float h, float hx,
   c.a = ToByte(s.alpha * 255.0f);
   int mode = SDL_BLENDMODE_BLEND;
   bool copied = false;
-  if (!image.PrepareDraw(c.r, c.g, c.b, c.a, s.blend, unrotated, &mode, &copied)) return;
+  bool tinted = false;
+  if (!image.PrepareDraw(c.r, c.g, c.b, c.a, s.blend, unrotated, &mode, &copied, &tinted)) return;
+  c.tinted = tinted;
   c.blend = static_cast<SDL_BlendMode>(mode);
   c.image = image.SharedData();
   const float psx = gfx::PixelScaleX(), psy = gfx::PixelScaleY();
@@ -468,18 +430,38 @@ SDL_Texture* ModulatedTexture(Image::Data& d, const DrawCommand& c) {
   return state->texture;
 }
 
-void SetClip(const DrawCommand& c, bool& clipped, SDL_Rect& clip) {
-  SDL_Renderer* renderer = G().renderer;
-  if (c.clipped == clipped && (!c.clipped || SameRect(c.clip, clip))) return;
-  clipped = c.clipped;
-  clip = c.clip;
-  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+// Sets the renderer's clip when it differs from the one set (`clipped`,
+// `clip`), which it then becomes.
+void SetClip(bool want_clipped, const SDL_Rect& want, bool& clipped, SDL_Rect& clip) {
+  if (want_clipped == clipped && (!want_clipped || SDL_RectEquals(&want, &clip))) return;
+  clipped = want_clipped;
+  clip = want;
+  SDL_RenderSetClipRect(G().renderer, clipped ? &clip : nullptr);
+}
+
+void Carry(const DrawCommand& c) {
+  Graphics& g = G();
+  if (c.kind == DrawCommand::Kind::kShape) {
+    SDL_SetRenderDrawBlendMode(g.renderer, c.blend);
+    SDL_RenderGeometry(g.renderer, nullptr, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                       c.indices.data(), static_cast<int>(c.indices.size()));
+    return;
+  }
+  SDL_Texture* tex = c.image ? ModulatedTexture(*c.image, c) : nullptr;
+  if (tex == nullptr) return;
+  if (c.kind == DrawCommand::Kind::kCopy) {
+    SDL_RenderCopyF(g.renderer, tex, &c.src, &c.dst);
+  } else {
+    SDL_RenderCopyExF(g.renderer, tex, &c.src, &c.dst, c.angle, &c.centre,
+                      static_cast<SDL_RendererFlip>(c.flip));
+  }
 }
 
 void CarryOut() {
   Graphics& g = G();
   FrameDrawing& f = g.frame_drawing;
   if (g.renderer == nullptr) return;
+  if (g.clear_pending || g.carried_out < f.commands.size()) g.back_is_shown = false;
   if (g.clear_pending) {
     g.clear_pending = false;
     if (g.carried_out > 0 || f.commands.empty() || !f.commands.front().covers) {
@@ -493,23 +475,78 @@ void CarryOut() {
   SDL_RenderGetClipRect(g.renderer, &clip);
   for (; g.carried_out < f.commands.size(); ++g.carried_out) {
     const DrawCommand& c = f.commands[g.carried_out];
-    SetClip(c, clipped, clip);
-    if (c.kind == DrawCommand::Kind::kShape) {
-      SDL_SetRenderDrawBlendMode(g.renderer, c.blend);
-      SDL_RenderGeometry(g.renderer, nullptr, c.vertices.data(),
-                         static_cast<int>(c.vertices.size()), c.indices.data(),
-                         static_cast<int>(c.indices.size()));
-      continue;
+    SetClip(c.clipped, c.clip, clipped, clip);
+    Carry(c);
+  }
+}
+
+// The whole frame's drawings carried out only in `areas` of a back buffer
+// that holds the frame shown: each area is cleared and gets every drawing
+// that reaches into it, clipped to it.
+void CarryOutIn(const std::vector<SDL_Rect>& areas) {
+  Graphics& g = G();
+  FrameDrawing& f = g.frame_drawing;
+  const bool covered = !f.commands.empty() && f.commands.front().covers;
+  bool clipped = SDL_RenderIsClipEnabled(g.renderer) == SDL_TRUE;
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(g.renderer, &clip);
+  for (const SDL_Rect& area : areas) {
+    if (!covered) {
+      SetClip(true, area, clipped, clip);
+      SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(g.renderer, f.r, f.g, f.b, 255);
+      SDL_RenderFillRect(g.renderer, &area);
     }
-    SDL_Texture* tex = c.image ? ModulatedTexture(*c.image, c) : nullptr;
-    if (tex == nullptr) continue;
-    if (c.kind == DrawCommand::Kind::kCopy) {
-      SDL_RenderCopyF(g.renderer, tex, &c.src, &c.dst);
-    } else {
-      SDL_RenderCopyExF(g.renderer, tex, &c.src, &c.dst, c.angle, &c.centre,
-                        static_cast<SDL_RendererFlip>(c.flip));
+    for (const DrawCommand& c : f.commands) {
+      SDL_Rect part{};
+      if (!SDL_IntersectRect(&area, &c.bounds, &part)) continue;
+      SDL_Rect limit = area;
+      if (c.clipped) SDL_IntersectRect(&c.clip, &area, &limit);
+      SetClip(true, limit, clipped, clip);
+      Carry(c);
     }
   }
+  g.carried_out = f.commands.size();
+  g.clear_pending = false;
+}
+
+// Reads the whole back buffer (tests of the changed areas).
+std::vector<std::uint8_t> BackBuffer() {
+  Graphics& g = G();
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(g.out_w) * g.out_h * 4);
+  if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                           g.out_w * 4) != 0) {
+    pixels.clear();
+  }
+  return pixels;
+}
+
+// Draws the frame only in the areas where it differs from the one shown,
+// when the back buffer still holds that one. With BROLM_CHECK_CHANGED_AREAS=1
+// the frame is then drawn again in full and any pixel that differs counted.
+bool CarryOutChanges() {
+  Graphics& g = G();
+  if (!g.draw_in_part || !g.back_is_shown || g.must_present || g.carried_out > 0 ||
+      !g.clear_pending || !ChangedAreas(g.shown, g.frame_drawing, g.out_w, g.out_h, &g.areas)) {
+    return false;
+  }
+  for (DrawCommand& c : g.frame_drawing.commands) c.bounds = DrawingBounds(c, g.out_w, g.out_h);
+  CarryOutIn(g.areas);
+  ++g.drawn_in_part;
+  if (g.check_areas) {
+    const std::vector<std::uint8_t> in_part = BackBuffer();
+    g.carried_out = 0;
+    g.clear_pending = true;
+    CarryOut();
+    const std::vector<std::uint8_t> whole = BackBuffer();
+    if (in_part != whole) {
+      ++g.area_mismatches;
+      std::fprintf(stderr,
+                   "frame %u: drawn in %zu changed areas, it differs from the whole frame\n",
+                   g.frame, g.areas.size());
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -555,7 +592,7 @@ TextureState* Image::TintedState(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 }
 
 bool Image::PrepareDraw(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
-                        bool unrotated, int* mode, bool* copied) {
+                        bool unrotated, int* mode, bool* copied, bool* tinted) {
   if (!data_ || !EnsureTextures(*data_)) return false;
   Data& d = *data_;
   d.blend = blend;
@@ -565,7 +602,7 @@ bool Image::PrepareDraw(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uin
   if (unrotated && d.opaque && blend == kBlendAlpha && a == 255) m = SDL_BLENDMODE_NONE;
   *mode = m;
   *copied = m == SDL_BLENDMODE_NONE && d.opaque;
-  if ((r & g & b) != 255) TintedState(r, g, b);
+  *tinted = (r & g & b) != 255 && TintedState(r, g, b) != nullptr;
   return true;
 }
 
@@ -658,12 +695,24 @@ bool Open(const GraphicsMode& mode, std::string* error) {
   // The new renderer's back buffer has none of the frame yet.
   g.carried_out = 0;
   g.must_present = true;
+  g.back_is_shown = false;
   g.shown = FrameDrawing{};
   const char* skip = SDL_getenv("BROLM_SKIP_UNCHANGED");
   g.skip_unchanged = skip == nullptr || SDL_strcmp(skip, "0") != 0;
   g.opaque_format = SDL_PIXELFORMAT_ARGB8888;
+  g.draw_in_part = false;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    // Its back buffer is the window's own pixels, kept from one present to
+    // the next (other renderers may hand back any buffer). Frames are drawn
+    // in parts unless BROLM_DRAW_IN_PARTS=0; blank frames, which make every
+    // drawing call, and runs that draw every frame whole
+    // (BROLM_SKIP_UNCHANGED=0) are drawn whole.
+    const char* parts = SDL_getenv("BROLM_DRAW_IN_PARTS");
+    g.draw_in_part =
+        g.skip_unchanged && !g.blank_frames && (parts == nullptr || SDL_strcmp(parts, "0") != 0);
+    const char* check = SDL_getenv("BROLM_CHECK_CHANGED_AREAS");
+    g.check_areas = check != nullptr && SDL_strcmp(check, "1") == 0;
     // The software renderer draws into the window's own pixels: a texture of
     // that format without transparency is copied row by row.
     const Uint32 window_format = SDL_GetWindowPixelFormat(g.window);
@@ -682,6 +731,7 @@ void Close() {
   g.shown = FrameDrawing{};
   g.carried_out = 0;
   g.clear_pending = false;
+  g.back_is_shown = false;
   if (g.renderer != nullptr) {
     SDL_DestroyRenderer(g.renderer);  // destroys every texture made with it
     g.renderer = nullptr;
@@ -924,8 +974,9 @@ void Flip() {
     if (unchanged) {
       ++g.skipped;
     } else {
-      CarryOut();
+      if (!CarryOutChanges()) CarryOut();
       SDL_RenderPresent(g.renderer);
+      g.back_is_shown = true;
       g.last_presented = true;
       g.must_present = false;
       ++g.presented;
@@ -953,6 +1004,14 @@ unsigned long FramesSkipped() {
 
 void RedrawNextFrame() {
   G().must_present = true;
+}
+
+unsigned long FramesDrawnInPart() {
+  return G().drawn_in_part;
+}
+
+unsigned long ChangedAreaMismatches() {
+  return G().area_mismatches;
 }
 
 Pixmap GrabPixels(int x, int y, int w, int h) {

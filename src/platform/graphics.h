@@ -84,10 +84,11 @@ class Image {
   // (a colour drawn frame after frame gets a tinted copy) and gives the
   // renderer's blend mode for it. `unrotated`: the picture is drawn without
   // turning, so a fully opaque one blended at full alpha may simply be copied
-  // (the same pixels, faster); `copied` tells whether it will be. False when
-  // the picture cannot be drawn.
+  // (the same pixels, faster); `copied` tells whether it will be, `tinted`
+  // whether the drawing uses a tinted copy (whose rounding differs a little
+  // from the renderer's tint). False when the picture cannot be drawn.
   bool PrepareDraw(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int blend,
-                   bool unrotated, int* mode, bool* copied);
+                   bool unrotated, int* mode, bool* copied, bool* tinted);
 
   struct Data;  // pixels and textures, shared by copies
   const std::shared_ptr<Data>& SharedData() const { return data_; }
@@ -198,6 +199,11 @@ bool FramePresented();
 // Frames presented and frames left out as unchanged since the program began.
 unsigned long FramesPresented();
 unsigned long FramesSkipped();
+// Frames drawn only where they differ from the frame before (the software
+// renderer), and of those, the ones that differed from the whole frame drawn
+// again when BROLM_CHECK_CHANGED_AREAS=1 asks to compare (tests).
+unsigned long FramesDrawnInPart();
+unsigned long ChangedAreaMismatches();
 // The next frame is presented even when it is unchanged (the window was
 // uncovered or resized, and the screen may have lost what it showed).
 void RedrawNextFrame();
