@@ -232,7 +232,16 @@ TEST_F(ChangedAreasTest, ANewClearColourOrAWindowToRedrawDrawsTheWholeFrame) {
   // Without the paper, the clear shows: a new colour changes every pixel.
   gfx::SetClsColor(10, 20, 30);
   Whole([this] { gfx::DrawImage(*sprite, 10, 10); });
+  // The same colour: the clear is made again only where the picture was.
   unsigned long in_part = gfx::FramesDrawnInPart();
+  gfx::Cls();
+  gfx::DrawImage(*sprite, 11, 12);
+  gfx::Flip();
+  EXPECT_EQ(gfx::FramesDrawnInPart(), in_part + 1);
+  const Pixmap moved = Screen();
+  EXPECT_EQ(FirstDifference(moved, Whole([this] { gfx::DrawImage(*sprite, 11, 12); })), "");
+  Whole([this] { gfx::DrawImage(*sprite, 10, 10); });
+  in_part = gfx::FramesDrawnInPart();
   gfx::SetClsColor(200, 20, 30);
   gfx::Cls();
   gfx::DrawImage(*sprite, 12, 10);
