@@ -2,12 +2,12 @@
 # Gathers the seed corpora of the fuzzers from real files: the fonts, the
 # empty mosaic and a small icon the build made, the locale sources and the file the game
 # embeds, the end-to-end scripts, and a profile, a settings file and a face
-# mosaic written by the game itself while its autoplayer plays one level.
+# mosaic and a replay written by the game itself while its autoplayer plays one level.
 # Usage: make-seeds.sh BROLM GAME_DIR EMBEDDED_LOCALE SOURCE_DIR OUT
 set -euo pipefail
 brolm=$1 game=$2 locale=$3 src=$4 out=$5
 rm -rf "$out"
-mkdir -p "$out"/{bmfont,locale,script,profile,settings,mosaic}
+mkdir -p "$out"/{bmfont,locale,script,profile,settings,mosaic,replay}
 cp "$game/ch1.fnt" "$game/tex.fnt" "$out/bmfont/"
 cp "$locale" "$out/locale/embedded-locale.xml"
 cp "$src/data/locale.xml" "$src/data/languages.xml" "$out/locale/"
@@ -27,12 +27,14 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   exit 1
 }
 shopt -s nullglob
-profiles=("$data"/*.prf) mosaics=("$data"/*.png)
-if [ ${#profiles[@]} -eq 0 ] || [ ! -f "$data/start.ini" ] || [ ${#mosaics[@]} -eq 0 ]; then
+profiles=("$data"/*.prf) mosaics=("$data"/*.png) replays=("$data"/replays/*.replay)
+if [ ${#profiles[@]} -eq 0 ] || [ ! -f "$data/start.ini" ] || [ ${#mosaics[@]} -eq 0 ] ||
+  [ ${#replays[@]} -eq 0 ]; then
   ls -l "$data" >&2
-  echo "the game wrote no profile, settings file or mosaic" >&2
+  echo "the game wrote no profile, settings file, mosaic or replay" >&2
   exit 1
 fi
 cp "${profiles[@]}" "$out/profile/"
 cp "$data/start.ini" "$out/settings/"
 cp "${mosaics[@]}" "$out/mosaic/"
+cp "${replays[@]}" "$out/replay/"

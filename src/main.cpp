@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <span>
 #include <string>
 
 #include "app/frame_driver.h"
@@ -14,15 +16,20 @@
 #include "frontend/autoplay.h"
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
+#include "frontend/replay_player.h"
+#include "frontend/replay_viewer.h"
 #include "frontend/script_probes.h"
 #include "game/achievements.h"
 #include "game/end_level.h"
+#include "game/events.h"
 #include "game/gameplay.h"
+#include "game/replay_recorder.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
 #include "locale/languages.h"
 #include "locale/locale.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
@@ -95,6 +102,10 @@ void WireSubsystems(const std::string& language) {
   GoodPersonTestStarter = StartGoodPersonTest;
   // Each finished level's total goes to the online highscores.
   InstallHighscores();
+  // Every level played is recorded, and its replay kept in the data folder;
+  // the end-of-level screen's Replay button watches it.
+  InstallReplayRecording();
+  InstallReplayWatching();
   // The current profile is saved when the program ends, with any online id
   // the highscore worker obtained before it stopped, and with the whole
   // result of a level whose end-of-level count was still running.
@@ -121,6 +132,14 @@ void PrintHelp() {
       "  --data DIR            keep the player data (profiles, settings, the debug log)\n"
       "                        in DIR for this run; the same as BROLM_DATA_DIR\n"
       "  -h, --help            print this text and exit\n"
+      "  --replay FILE         watch a replay (the data folder's replays/ keeps the\n"
+      "                        last 100 levels played) in a window: Space pauses, 1, 4\n"
+      "                        and 6 play at 1x, 4x and 16x (also the buttons at the\n"
+      "                        top), Escape ends\n"
+      "  --verify FILE         play a replay again headless, without drawing, and print\n"
+      "                        the total it gives and the one it recorded. Exits 0 when\n"
+      "                        they match, 1 when they differ, 2 when the file cannot\n"
+      "                        be read (damaged, cut short, another version)\n"
       "  --version             print the version and the licences and exit\n"
       "\n"
       "Scripted and headless runs:\n"
@@ -274,6 +293,67 @@ void PrintVersion() {
       "1.1. There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// --verify FILE: the totals on standard output; 0 reproduced, 1 differs,
+// 2 unreadable.
+int VerifyReplayFile(const std::string& path) {
+  const auto bytes = platform::ReadFile(path, 64u << 20);
+  if (!bytes) {
+    std::fprintf(stderr, "brolm: cannot read the replay %s\n", path.c_str());
+    return 2;
+  }
+  const ReplayCheck check = VerifyReplay(std::span<const std::uint8_t>(*bytes));
+  if (check.status == ReplayCheck::Status::kUnreadable) {
+    std::fprintf(stderr, "brolm: %s: %s\n", path.c_str(), check.error.c_str());
+    return 2;
+  }
+  std::printf("recomputed total: %s\n",
+              check.recomputed ? std::to_string(*check.recomputed).c_str() : "none (no end)");
+  std::printf("recorded total: %d\n", check.recorded);
+  if (check.status == ReplayCheck::Status::kReproduced) {
+    std::printf("reproduced\n");
+    return 0;
+  }
+  std::printf("not reproduced: %s\n", check.error.c_str());
+  return 1;
+}
+
+// --replay FILE: the level in the window, then the end of the program.
+// Nothing of the player's is read or written: the run has a data folder of
+// its own, removed afterwards, and nothing is recorded or sent.
+int WatchReplayFile(const std::string& path, RunOptions options) {
+  const auto bytes = platform::ReadFile(path, 64u << 20);
+  ReplayLoad loaded;
+  if (bytes) {
+    loaded = LoadReplay(std::span<const std::uint8_t>(*bytes));
+  } else {
+    loaded.error = "cannot be read";
+  }
+  if (!loaded.replay) {
+    std::fprintf(stderr, "brolm: %s: %s\n", path.c_str(), loaded.error.c_str());
+    return 2;
+  }
+  char folder[] = "/tmp/brolm-replay-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    std::fprintf(stderr, "brolm: no folder for the run could be made in /tmp\n");
+    return 2;
+  }
+  WireSubsystems("");
+  StopReplayRecording();
+  SendLevelTotal = nullptr;
+  OpenChooseObjectiveWindow = nullptr;
+  T_EnlacesFinNivel::ActualizarFondoLogros = nullptr;
+  SetExitHook(nullptr);
+  SetFirstStateFactory([] { return std::make_shared<T_GameState_Scene>(); });
+  auto viewer = std::make_shared<T_ReplayViewer>(std::move(*loaded.replay));
+  if (options.headless) viewer->PhotographInto(options.shots_dir);
+  options.driver = viewer;
+  options.data_dir = folder;
+  const int status = RunGame(options);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +369,7 @@ int main(int argc, char** argv) {
   bool tutorial = false;
   bool impatient = false;
   bool draw_given = false;  // --no-draw or --draw-every
+  std::string replay_file;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -304,6 +385,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--version") {
       PrintVersion();
       return 0;
+    } else if (arg == "--verify") {
+      return VerifyReplayFile(value("--verify"));
+    } else if (arg == "--replay") {
+      replay_file = value("--replay");
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--script") {
@@ -374,6 +459,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "brolm: unknown option '%s' (see --help)\n", arg.c_str());
       return 2;
     }
+  }
+  if (!replay_file.empty()) {
+    if (autoplay_levels >= 0 || !options.script.empty() || !options.scene.empty()) {
+      std::fprintf(stderr, "brolm: --replay goes alone (with --headless and --shots)\n");
+      return 2;
+    }
+    if (!shots_given) options.shots_dir.clear();
+    return WatchReplayFile(replay_file, options);
   }
   if (autoplay_levels < 0 && !setups.empty()) {
     std::fprintf(stderr, "brolm: --setup goes with --autoplay\n");

@@ -29,6 +29,9 @@ namespace {
 // The frame driver looks at the drawn frame; installed for one run.
 Hook<bool()> after_draw("frame loop: the driver's look at a drawn frame");
 
+int steps_this_frame = 0;
+std::shared_ptr<T_FrameDriver> interim_driver;
+
 // Thrown by a fatal error inside RunGame, caught there.
 struct FatalStop {};
 
@@ -39,9 +42,25 @@ GameStatePtr CreateFirstState(const std::string& scene) {
 }
 }  // namespace
 
+Hook<void()> AfterEachFrame("the frame loop: the end of every frame");
+
+int StepsThisFrame() {
+  return steps_this_frame;
+}
+
+void DriveFramesFor(std::shared_ptr<T_FrameDriver> driver) {
+  interim_driver = std::move(driver);
+}
+
+bool FramesDrivenFor() {
+  return interim_driver != nullptr;
+}
+
 void RunFrame(bool draw) {
   FixedStep->CalculateStep();
+  steps_this_frame = 0;
   while (FixedStep->FrequencyNotReached() == 1) {
+    ++steps_this_frame;
     StateManager->HandleEvents();
     StateManager->Update_Me();
     FixedStep->Update_execTime();
@@ -51,14 +70,20 @@ void RunFrame(bool draw) {
     // and forgets what was drawn during the steps (animation traces), which
     // would otherwise pile up frame after frame, and reads the input events.
     gfx::Flip();
+    if (AfterEachFrame) AfterEachFrame();
     return;
   }
   FixedStep->GetTween();
   StateManager->DrawMe();
   ProjectionMatrix::DrawLetterbox();
-  if (after_draw && !after_draw()) StateManager->Quit();
+  if (interim_driver) {
+    if (!interim_driver->AfterDraw()) StateManager->Quit();
+  } else if (after_draw && !after_draw()) {
+    StateManager->Quit();
+  }
   gfx::Flip();
   gfx::Cls();
+  if (AfterEachFrame) AfterEachFrame();
 }
 
 namespace {
@@ -72,16 +97,43 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
   if (!driver && platform::FramePacingWanted()) {
     pacer.emplace(StartupRefreshRate(), gfx::CurrentMode().vsync);
   }
+  // A person's game reads the real clock once a frame: every step of a
+  // frame sees the same time, as in a driven run, so that a replay of the
+  // frames (their clock advances and their input) plays the level again
+  // exactly.
+  if (!driver) platform::UseVirtualClock(platform::RealMilliSecs());
   int frames = 0;
   while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
          StateManager->IsRunning()) {
+    if (interim_driver) {
+      // A replay watched from inside the game drives the frames for a while.
+      const std::shared_ptr<T_FrameDriver> interim = interim_driver;
+      if (interim->BeforeFrame()) {
+        RunFrame(interim->DrawThisFrame());
+        platform::AdvanceClock(interim->NextFrameMillis());
+        continue;
+      }
+      interim->AtLoopEnd();
+      if (interim_driver == interim) interim_driver.reset();
+      if (!driver) platform::SetVirtualClock(platform::RealMilliSecs());
+      FixedStep->init();
+      continue;
+    }
     if (driver && !driver->BeforeFrame()) break;
+    if (!driver) platform::SetVirtualClock(platform::RealMilliSecs());
     RunFrame(!driver || driver->DrawThisFrame());
     if (driver) platform::AdvanceClock(driver->NextFrameMillis());
     if (pacer) pacer->AfterPresent(gfx::FramePresented());
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
-  if (!driver) return 0;
+  if (interim_driver) {
+    interim_driver->AtLoopEnd();
+    interim_driver.reset();
+  }
+  if (!driver) {
+    platform::UseRealClock();
+    return 0;
+  }
   driver->AtLoopEnd();
   if (driver->Error().empty()) return 0;
   std::fprintf(stderr, "brolm: %s\n", driver->Error().c_str());
@@ -161,6 +213,7 @@ int RunGame(const RunOptions& options) {
   // A fatal error from here on ends the process at once.
   platform::SetFatalErrorHandler(nullptr);
   after_draw = nullptr;
+  interim_driver.reset();
   if (ScreenshotFaults() > 0 && status == 0) {
     std::fprintf(stderr, "brolm: the screenshots show %d fault(s)\n", ScreenshotFaults());
     status = 4;

@@ -36,6 +36,21 @@ int RunGame(const RunOptions& options);
 // undrawn frame runs the steps owed and reads the input events only.
 void RunFrame(bool draw = true);
 
+// The fixed steps begun so far in the current frame: during a step, its
+// number in the frame (from 1); between frames, the steps the last one ran.
+int StepsThisFrame();
+
+// Called at the end of every frame, after its input was read (a replay's
+// recorder closes the frame there).
+extern Hook<void()> AfterEachFrame;
+
+// Hands the frames to `driver` until its BeforeFrame says no more (a replay
+// watched from inside the game): the frame loop then goes back to whatever
+// drove it before, on the clock it used. Taken up at the next frame.
+void DriveFramesFor(std::shared_ptr<T_FrameDriver> driver);
+// Whether such a driver has the frames now.
+bool FramesDrivenFor();
+
 // Creates the state the program opens on (the main menu); without one the
 // program opens on a plain state that shows ObjectList.
 extern Hook<GameStatePtr()> FirstStateFactory;

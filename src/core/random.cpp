@@ -23,6 +23,8 @@ std::uint64_t Next() {
 
 void SeedRnd(std::uint64_t value) { state = value; }
 
+std::uint64_t RandomState() { return state; }
+
 int Rand(int min, int max) {
   if (min > max) std::swap(min, max);
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1;

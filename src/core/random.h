@@ -8,6 +8,9 @@
 // The global generator, started once at start-up from the clock (tests set
 // their own start value).
 void SeedRnd(std::uint64_t value);
+// The generator's state: SeedRnd(RandomState()) later goes on with the same
+// numbers (a replay starts its level with it).
+std::uint64_t RandomState();
 // Uniform integer in [min, max], both included; the bounds may come in either order.
 int Rand(int min, int max);
 // Uniform float in [0, 1).

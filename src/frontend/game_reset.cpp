@@ -5,6 +5,7 @@
 #include "core/hook.h"
 #include "game/achievements.h"
 #include "game/level.h"
+#include "game/replay_recorder.h"
 #include "guide/good_person_test.h"
 #include "guide/tutorial.h"
 #include "highscores/highscore_game.h"
@@ -21,6 +22,7 @@
 void ResetGame() {
   // The level first: its objects sit in the lists the frame reset empties.
   ResetLevelGlobals();
+  StopReplayRecording();
   ResetHooks();
   ForgetHighscores();
   ResetHighscoresWindow();

@@ -9,6 +9,7 @@
 #include "core/timer.h"
 #include "game/gameplay.h"
 #include "game/level.h"
+#include "game/replay_recorder.h"
 #include "locale/locale.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -21,6 +22,7 @@ Hook<void(int total)> SendLevelTotal("end of level: the total to the highscores"
 Hook<void()> T_EnlacesPantallaFin::AlCrear("end of level: the screen made (tutorial)");
 Hook<void()> T_EnlacesPantallaFin::AlTerminar("end of level: the count done (tutorial)");
 Hook<bool()> T_EnlacesPantallaFin::ContinuarRetenido("end of level: the tutorial holds Continue");
+Hook<void()> WatchLastReplay("end of level: the Replay button");
 
 namespace {
 
@@ -168,6 +170,7 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   if (NivelActual && CurrentProfile) {
     s->report_ = ResolveLevelEnd(TallyOf(*NivelActual), *CurrentProfile);
     s->has_report_ = true;
+    ReplayLevelEnded(s->report_.total);
   }
   if (T_EnlacesPantallaFin::AlCrear) T_EnlacesPantallaFin::AlCrear();
   Trace("End-of-level screen in " + std::to_string(delay) + " ms");
@@ -423,6 +426,12 @@ void T_PantallaEndLevel::CreateEndLevelButon() {
   auto b = T_Boton_Terminar_Nivel::createmeEndLevel(kW / 2, kH - 60);
   if (auto holder = T_state_interface::Me()) {
     if (auto st = holder->myState.lock()) b->SetActualState(st);
+  }
+  // Replay beside it, for a level that was recorded and played without the
+  // tutorial (which belongs to the player's own game).
+  const bool tutorial = ReplayTutorialStep && ReplayTutorialStep() >= 0;
+  if (WatchLastReplay && LastReplay() && !tutorial) {
+    owned_.push_back(T_Boton_VerRepeticion::createme(kW / 2 - 175, kH - 60));
   }
   if (auto ptr = T_mousePointer::Me()) ptr->Pointer_Above_all();
 }

@@ -33,6 +33,11 @@ extern Hook<void()> OpenChooseObjectiveWindow;
 // last number is shown (installed by them; nothing when unset).
 extern Hook<void(int total)> SendLevelTotal;
 
+// The Replay button: watches the level just played (its recorded replay),
+// then goes on to the level selection. Installed by the replay viewer; the
+// button is there only when it is installed and the level was recorded.
+extern Hook<void()> WatchLastReplay;
+
 // The game ends: a level whose end-of-level screen is still counting gives
 // the player its whole result before the profile is saved, and hands its
 // total to SendLevelTotal as the end of the count would have.

@@ -16,6 +16,7 @@
 #include "game/level_select.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "game/replay_recorder.h"
 #include "locale/locale.h"
 #include "platform/files.h"
 #include "profile/profile.h"
@@ -61,6 +62,7 @@ std::shared_ptr<T_GameState_GamePlay> T_GameState_GamePlay::CreateMe(int nupieza
 }
 
 GameStatePtr CreateGamePlayState(int nupiezas, int nupersonas, int relaciones) {
+  ReplayLevelStarting(nupiezas, nupersonas, relaciones);
   return T_GameState_GamePlay::CreateMe(nupiezas, nupersonas,
                                         static_cast<unsigned char>(relaciones));
 }
@@ -93,6 +95,8 @@ void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char rela
       back->Usable = 0;
     }
   };
+  // The level's random numbers start here, where a replay starts them again.
+  ReplaySeedLevel();
   CrearNivel(nupiezas, nupersonas, relaciones);
 
   pointer->Reset();
@@ -108,6 +112,7 @@ void T_GameState_GamePlay::Cleanup() {
   // Pending events of persons and invention hold pieces and texts; they go
   // first so that nothing the level queued can still run or credit points.
   ResetLevelGlobals();
+  ReplayLevelLeft();
   TimerList.Clear();
   ObjectList.Clear();
 }
@@ -185,6 +190,52 @@ unsigned char T_Boton_Terminar_Nivel::WhenReleased() {
   if (auto screen = T_PantallaEndLevel::Me()) screen->FinishSequence();
   if (!CanBeUsed()) return 0;
   if (auto state = ActualState.lock()) state->EndState();
+  return 0;
+}
+
+// ---- Replay -------------------------------------------------------------------
+
+std::shared_ptr<T_Boton_VerRepeticion> T_Boton_VerRepeticion::createme(float x, float y) {
+  auto b = std::make_shared<T_Boton_VerRepeticion>();
+  b->SpriteLoad("button-S-1.png");
+  b->SetOnCreationProps(x, y, b);
+  b->MyContentText = T_TextBox_EndOfLevel_Continue::createme(x, y);
+  b->MyContentText->MyTexto = TLocale::getText("ReplayTitle");
+  return b;
+}
+
+unsigned char T_Boton_VerRepeticion::whenclicked() {
+  ClickSound();
+  return 0;
+}
+
+namespace {
+// The Replay button is usable exactly when Continue is.
+bool ReplayUsable() {
+  auto cont = T_Boton_Terminar_Nivel::Me();
+  return cont && cont->CanBeUsed();
+}
+}  // namespace
+
+void T_Boton_VerRepeticion::BeforeDraw() {
+  const float alpha = ReplayUsable() ? 1.0f : 0.4f;
+  AlphaTransp = alpha;
+  if (MyContentText) MyContentText->AlphaTransp = alpha;
+}
+
+unsigned char T_Boton_VerRepeticion::CheckMouseClick() {
+  if (!ReplayUsable()) {
+    if (clicked || State_Pressed) reset();
+    return 0;
+  }
+  return T_Boton::CheckMouseClick();
+}
+
+unsigned char T_Boton_VerRepeticion::WhenReleased() {
+  // The level's result is the player's first, whole, as with Continue.
+  if (auto screen = T_PantallaEndLevel::Me()) screen->FinishSequence();
+  if (!ReplayUsable()) return 0;
+  if (WatchLastReplay) WatchLastReplay();
   return 0;
 }
 

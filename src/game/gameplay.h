@@ -91,6 +91,19 @@ class T_Boton_Terminar_Nivel : public T_Boton {
   unsigned char WhenReleased() override;
 };
 
+// The end-of-level Replay button: watches the level just played
+// (WatchLastReplay). It finishes the count first, as Continue does, and is
+// held while Continue is.
+class T_Boton_VerRepeticion : public T_Boton {
+ public:
+  // "button-S-1.png" at (x, y) with its "Replay" label.
+  static std::shared_ptr<T_Boton_VerRepeticion> createme(float x, float y);
+  unsigned char whenclicked() override;
+  void BeforeDraw() override;
+  unsigned char CheckMouseClick() override;
+  unsigned char WhenReleased() override;
+};
+
 // Connects the gameplay state with the level selection both ways: Start
 // creates a gameplay state, Back and Continue return to a new level
 // selection. Called once at start-up (RegisterGameplayScenes calls it).

@@ -1,5 +1,6 @@
 #include "guide/tutorial.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "game/events.h"
 #include "game/gameplay.h"
 #include "game/level_select.h"
+#include "game/replay_recorder.h"
 #include "guide/tutorial_script.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
@@ -545,7 +547,24 @@ void TutorialAtLevelStart() {
   ShowScrollerOnTop();
 }
 
+int RunningTutorialStep() {
+  auto running = RunningTutorial();
+  return running && running->Owner == TutorialPlayerKey() ? running->Active_Step_Index : -1;
+}
+
+void ResumeTutorialAt(int step) {
+  auto loader = T_Tutorial_Loader::CreateMe();
+  loader->Load_Steps();
+  auto tutorial = T_Tutorial::Me();
+  if (!tutorial || tutorial->List_TutorialSteps.empty()) return;
+  tutorial->Owner = TutorialPlayerKey();
+  tutorial->Active_Step_Index =
+      std::clamp(step, 0, static_cast<int>(tutorial->List_TutorialSteps.size()) - 1);
+  if (auto shared = T_Global_Objects::Me()) shared->Store_Tutorial(tutorial);
+}
+
 void InstallTutorial() {
+  ReplayTutorialStep = RunningTutorialStep;
   TutorialWindowActions().Continue = OnContinue;
   TutorialWindowActions().Yes = OnYes;
   TutorialWindowActions().No = OnNo;

@@ -184,6 +184,12 @@ bool TutorialHoldsStart();
 void TutorialAtLevelStart();
 // Opens the question "Would you like to learn how to play?".
 void AskForTutorial();
+// The current player's running step (from 0), or -1 when none runs.
+int RunningTutorialStep();
+// A tutorial for the current player, loaded and standing on `step` (a
+// replay's level that started in the middle of one); the level's start then
+// shows the step as it did.
+void ResumeTutorialAt(int step);
 // The question while it is open, or nullptr.
 std::shared_ptr<T_Ventana_YesNo_Check> OpenTutorialQuestion();
 // The current step's explanation window while it is open, or nullptr.

@@ -22,6 +22,8 @@ int RealMillis() {
 
 }  // namespace
 
+int RealMilliSecs() { return RealMillis(); }
+
 int MilliSecs() { return virtual_clock ? virtual_now : RealMillis(); }
 
 void UseVirtualClock(int start) {

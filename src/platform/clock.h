@@ -13,6 +13,9 @@ namespace platform {
 // Milliseconds since the clock started (real) or the virtual reading.
 int MilliSecs();
 
+// The real clock's reading, whichever clock the game reads.
+int RealMilliSecs();
+
 // Switches to the virtual clock, reading `start` until advanced.
 void UseVirtualClock(int start = 0);
 // Switches back to the real clock.

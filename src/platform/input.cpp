@@ -291,6 +291,90 @@ void DropWheelTurns() {
   S().wheel.clear();
 }
 
+namespace {
+std::function<void(const Event&)> event_tap;
+std::function<void(const Event&)> event_capture;
+}  // namespace
+
+void Apply(const Event& e) {
+  switch (e.type) {
+    case Event::Type::Move:
+      OnMouseMoveLogical(e.x, e.y);
+      break;
+    case Event::Type::Button:
+      OnMouseButton(e.code, e.down);
+      break;
+    case Event::Type::Key:
+      if (e.code > 0 && e.code < static_cast<int>(Key::Count))
+        OnKey(static_cast<Key>(e.code), e.down);
+      break;
+    case Event::Type::KeyRepeat:
+      if (e.code > 0 && e.code < static_cast<int>(Key::Count))
+        OnKeyRepeat(static_cast<Key>(e.code));
+      break;
+    case Event::Type::Text:
+      OnText(e.text);
+      break;
+    case Event::Type::Wheel:
+      OnWheel(e.code);
+      break;
+    case Event::Type::Quit:
+      OnQuit();
+      break;
+  }
+}
+
+void SetEventTap(std::function<void(const Event&)> tap) {
+  event_tap = std::move(tap);
+}
+
+void SetEventCapture(std::function<void(const Event&)> capture) {
+  event_capture = std::move(capture);
+}
+
+Snapshot TakeSnapshot() {
+  const State& s = S();
+  Snapshot out;
+  out.mouse_x = s.mouse_x;
+  out.mouse_y = s.mouse_y;
+  for (int b = 1; b < kButtons; ++b) {
+    if (s.down[b]) out.buttons_down.push_back(b);
+    if (s.hits[b] != 0) out.button_hits.emplace_back(b, s.hits[b]);
+  }
+  for (size_t k = 1; k < kKeys; ++k) {
+    if (s.key_down[k]) out.keys_down.push_back(static_cast<int>(k));
+    if (s.key_hits[k] != 0) out.key_hits.emplace_back(static_cast<int>(k), s.key_hits[k]);
+  }
+  out.chars.assign(s.chars.begin(), s.chars.end());
+  out.wheel = s.wheel;
+  out.quit = s.quit;
+  return out;
+}
+
+void RestoreSnapshot(const Snapshot& snap) {
+  Reset();
+  State& s = S();
+  s.mouse_x = snap.mouse_x;
+  s.mouse_y = snap.mouse_y;
+  s.pushed_x = snap.mouse_x;
+  s.pushed_y = snap.mouse_y;
+  for (int b : snap.buttons_down) {
+    if (b >= 1 && b < kButtons) s.down[b] = true;
+  }
+  for (const auto& [b, n] : snap.button_hits) {
+    if (b >= 1 && b < kButtons) s.hits[b] = n;
+  }
+  for (int k : snap.keys_down) {
+    if (k > 0 && k < static_cast<int>(kKeys)) s.key_down[k] = true;
+  }
+  for (const auto& [k, n] : snap.key_hits) {
+    if (k > 0 && k < static_cast<int>(kKeys)) s.key_hits[k] = n;
+  }
+  s.chars.assign(snap.chars.begin(), snap.chars.end());
+  s.wheel = snap.wheel;
+  s.quit = snap.quit;
+}
+
 void Reset() {
   State& s = S();
   const float sx = s.scale_x, sy = s.scale_y, ox = s.offset_x, oy = s.offset_y;
@@ -431,41 +515,78 @@ void PushQuit() {
   SDL_PushEvent(&e);
 }
 
+namespace {
+
+// An event read from SDL's queue: to the viewer that captures them, or to the
+// game's state and the recorder.
+void Deliver(const Event& e) {
+  if (event_capture && e.type != Event::Type::Quit) {
+    event_capture(e);
+    return;
+  }
+  Apply(e);
+  if (event_tap) event_tap(e);
+}
+
+Event MoveTo(float wx, float wy) {
+  const State& s = S();
+  Event e;
+  e.type = Event::Type::Move;
+  e.x = (wx - s.offset_x) / s.scale_x;
+  e.y = (wy - s.offset_y) / s.scale_y;
+  return e;
+}
+
+Event Coded(Event::Type type, int code, bool down = false) {
+  Event e;
+  e.type = type;
+  e.code = code;
+  e.down = down;
+  return e;
+}
+
+}  // namespace
+
 void Pump() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
       case SDL_QUIT:
-        OnQuit();
+        Deliver(Coded(Event::Type::Quit, 0));
         break;
       case SDL_MOUSEMOTION:
-        OnMouseMoveWindow(e.motion.x, e.motion.y);
+        Deliver(MoveTo(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        OnMouseMoveWindow(e.button.x, e.button.y);
+        Deliver(MoveTo(e.button.x, e.button.y));
         // SDL numbers the middle button 2 and the right one 3.
         const int b = e.button.button == SDL_BUTTON_LEFT     ? 1
                       : e.button.button == SDL_BUTTON_RIGHT  ? 2
                       : e.button.button == SDL_BUTTON_MIDDLE ? 3
                                                              : 0;
-        OnMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        if (b != 0) Deliver(Coded(Event::Type::Button, b, e.type == SDL_MOUSEBUTTONDOWN));
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0) {
-          OnKey(FromScancode(e.key.keysym.scancode), true);
+      case SDL_KEYUP: {
+        const Key key = FromScancode(e.key.keysym.scancode);
+        if (key == Key::Unknown) break;
+        if (e.type == SDL_KEYDOWN && e.key.repeat != 0) {
+          Deliver(Coded(Event::Type::KeyRepeat, static_cast<int>(key)));
         } else {
-          OnKeyRepeat(FromScancode(e.key.keysym.scancode));
+          Deliver(Coded(Event::Type::Key, static_cast<int>(key), e.type == SDL_KEYDOWN));
         }
         break;
-      case SDL_KEYUP:
-        OnKey(FromScancode(e.key.keysym.scancode), false);
+      }
+      case SDL_TEXTINPUT: {
+        Event t;
+        t.type = Event::Type::Text;
+        t.text = e.text.text;
+        Deliver(t);
         break;
-      case SDL_TEXTINPUT:
-        OnText(e.text.text);
-        break;
+      }
       case SDL_WINDOWEVENT:
         // The screen may have lost what it showed: draw the next frame even
         // when nothing in it changed.
@@ -485,10 +606,12 @@ void Pump() {
       case SDL_RENDER_DEVICE_RESET:
         gfx::RedrawNextFrame();
         break;
-      case SDL_MOUSEWHEEL:
+      case SDL_MOUSEWHEEL: {
         // Vertical turns only; some systems report them flipped.
-        OnWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        const int clicks = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (clicks != 0) Deliver(Coded(Event::Type::Wheel, clicks));
         break;
+      }
       default:
         break;
     }

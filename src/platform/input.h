@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::input {
@@ -150,5 +151,40 @@ void DropWheelTurns();
 
 // Forgets every button, key, character and close request.
 void Reset();
+
+// One input event as it reached the game at a frame's end (Pump), in logical
+// coordinates: what a replay records and plays back.
+struct Event {
+  enum class Type : unsigned char { Move, Button, Key, KeyRepeat, Text, Wheel, Quit };
+  Type type = Type::Move;
+  float x = 0, y = 0;  // Move
+  int code = 0;        // Button: 1 left, 2 right, 3 middle; Key, KeyRepeat: a Key; Wheel: clicks
+  bool down = false;   // Button, Key
+  std::string text;    // Text (UTF-8)
+};
+// Applies an event to the state, as Pump does with SDL's.
+void Apply(const Event& event);
+// Called with every event Pump applies (nullptr: none). A replay's recorder.
+void SetEventTap(std::function<void(const Event&)> tap);
+// While set, Pump hands every event to `capture` instead of applying it: the
+// game sees only what is applied (a replay being watched), and the person at
+// the window steers the viewer. The close request still reaches the game.
+void SetEventCapture(std::function<void(const Event&)> capture);
+
+// The whole state the game reads (pointer, buttons, keys, typed characters,
+// wheel turns, close request), to start a replay exactly where it was
+// recorded. The screen mapping is not part of it.
+struct Snapshot {
+  float mouse_x = 0, mouse_y = 0;
+  std::vector<int> buttons_down;                 // 1 … 3
+  std::vector<std::pair<int, int>> button_hits;  // button, presses not yet taken
+  std::vector<int> keys_down;                    // Key values
+  std::vector<std::pair<int, int>> key_hits;     // Key, presses not yet taken
+  std::vector<int> chars;                        // Latin-1 codes
+  std::vector<WheelTurn> wheel;
+  bool quit = false;
+};
+Snapshot TakeSnapshot();
+void RestoreSnapshot(const Snapshot& snapshot);
 
 }  // namespace platform::input

@@ -1,0 +1,88 @@
+// Verifying a replay of the largest level: the autoplayer (the game
+// executable, headless) plays one level of 5 persons, 12 pieces each and 4
+// envy relations, and its replay is played again in-process as the score
+// service and `brolm --verify` play it: no drawing, as fast as the machine
+// allows.
+//
+//   BM_VerifyLargestLevel   game_x is the level's game time over the time
+//                           the verification took (budget: at least 200)
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "frontend/replay_player.h"
+#include "game/replay_file.h"
+#include "platform/files.h"
+#include "profile/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One recorded level of the largest size, read from the replay the game wrote.
+std::optional<std::vector<std::uint8_t>> RecordLargestLevel() {
+  const fs::path folder = fs::temp_directory_path() / "brolm-replay-bench";
+  fs::remove_all(folder);
+  PrepareDataFolder(folder.string());
+  DataFolder = folder.string() + "/";
+  T_profile p;
+  p.Player_Name = "New Player";
+  p.MyFile_name = "1";
+  p.byte_Max_Personas = 5;
+  p.byte_Max_Piezas = 12;
+  p.byte_Max_Envidia = 4;
+  p.Player_Money = 200;
+  p.Arr_Inventario.fill(6);
+  p.SaveMe();
+  DataFolder.clear();
+  const std::string command = std::string(BROLM_EXE) +
+                              " --headless --no-draw --autoplay 1 --setup 5:12:4 --data " +
+                              folder.string() + " > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  const auto names = platform::ListFolder((folder / "replays").string());
+  if (!names || names->empty()) return std::nullopt;
+  auto bytes = platform::ReadFile((folder / "replays" / names->front()).string());
+  fs::remove_all(folder);
+  return bytes;
+}
+
+void BM_VerifyLargestLevel(benchmark::State& state) {
+  const auto bytes = RecordLargestLevel();
+  if (!bytes) {
+    state.SkipWithError("the autoplayer wrote no replay of the largest level");
+    return;
+  }
+  const ReplayParse parsed = DecodeReplay(*bytes);
+  if (!parsed.replay) {
+    state.SkipWithError(parsed.error.c_str());
+    return;
+  }
+  const double game_s = static_cast<double>(parsed.replay->GameMillis()) / 1000.0;
+  VerifyReplay(*bytes);  // the pictures decoded once, as in a service that runs on
+  double wall = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const ReplayCheck check = VerifyReplay(*bytes);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (check.status != ReplayCheck::Status::kReproduced) {
+      state.SkipWithError(("not reproduced: " + check.error).c_str());
+      return;
+    }
+    state.SetIterationTime(took);
+    wall += took;
+  }
+  state.counters["game_s"] = game_s;
+  state.counters["game_x"] = game_s * static_cast<double>(state.iterations()) / wall;
+}
+BENCHMARK(BM_VerifyLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
