@@ -29,7 +29,7 @@ namespace {
 
 // The bar lies in the bottom right-hand corner, where neither a level nor
 // its end-of-level screen shows anything.
-constexpr float kBarLeft = 190, kBarTop = 571, kBarRight = 800, kBarBottom = 600;
+constexpr float kBarLeft = 150, kBarTop = 571, kBarRight = 800, kBarBottom = 600;
 
 long long NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -45,7 +45,8 @@ std::string Clock(long long ms) {
 }
 
 TextBoxPtr Label(float x, const std::string& text) {
-  TextBoxPtr t = T_TextB_VentanaButon::createme(x, (kBarTop + kBarBottom) / 2);
+  // The font's line sits a little low in its box: raised to the bar's middle.
+  TextBoxPtr t = T_TextB_VentanaButon::createme(x, (kBarTop + kBarBottom) / 2 - 3);
   t->MyTexto = text;
   t->Clearme();  // drawn by the bar, never by the game's list
   return t;
@@ -68,10 +69,10 @@ void T_ReplayViewer::Layout() {
   auto add = [this](float x, float w, const std::string& text, std::function<void()> action) {
     controls_.push_back(Control{x, w, std::move(action), Label(x + w / 2, text)});
   };
-  add(385, 100, TLocale::getText("ReplayPause"), [this] { TogglePause(); });
-  add(490, 46, "1\u00d7", [this] { SetSpeed(1); });
-  add(540, 46, "4\u00d7", [this] { SetSpeed(4); });
-  add(590, 54, "16\u00d7", [this] { SetSpeed(16); });
+  add(380, 100, TLocale::getText("ReplayPause"), [this] { TogglePause(); });
+  add(488, 46, "1\u00d7", [this] { SetSpeed(1); });
+  add(538, 46, "4\u00d7", [this] { SetSpeed(4); });
+  add(588, 54, "16\u00d7", [this] { SetSpeed(16); });
   add(650, 144, TLocale::getText("Close"), [this] { Close(); });
 }
 
@@ -174,7 +175,15 @@ void T_ReplayViewer::Photograph() {
 }
 
 bool T_ReplayViewer::AfterDraw() {
-  // The bar: dark ink under light texts, the chosen controls lit.
+  // The bar: dark ink under light texts, the chosen controls lit. Texts
+  // leave their scale and handle behind: each rectangle sets its own.
+  auto plain = [] {
+    gfx::SetScale(1, 1);
+    gfx::SetRotation(0);
+    gfx::SetOrigin(0, 0);
+    gfx::SetHandle(0, 0);
+  };
+  plain();
   gfx::SetBlend(platform::kBlendAlpha);
   gfx::SetAlpha(0.88f);
   gfx::SetColor(58, 40, 26);
@@ -189,6 +198,7 @@ bool T_ReplayViewer::AfterDraw() {
     Control& c = controls_[i];
     const bool chosen = (i == 1 && speed_ == 1) || (i == 2 && speed_ == 4) ||
                         (i == 3 && speed_ == 16) || (i == 0 && paused_);
+    plain();
     gfx::SetColor(255, 240, 210);
     gfx::SetAlpha(chosen ? 0.3f : 0.1f);
     gfx::DrawRect(c.x, kBarTop + 3, c.w, kBarBottom - kBarTop - 6);
@@ -196,6 +206,7 @@ bool T_ReplayViewer::AfterDraw() {
     if (i == 0) c.label->MyTexto = TLocale::getText(paused_ ? "ReplayPlay" : "ReplayPause");
     c.label->DrawMe();
   }
+  plain();
   gfx::SetColor(255, 255, 255);
   if (unattended_) Photograph();
   return error_.empty();
@@ -223,6 +234,8 @@ void InstallReplayWatching() {
       std::function<void(int)> send = SendLevelTotal;
       std::function<void()> cup = OpenChooseObjectiveWindow;
       std::function<void()> mosaic = T_EnlacesFinNivel::ActualizarFondoLogros;
+      std::string language = TLocale::GetCurrentLocale();
+      float pointer_x = input::MouseXf(), pointer_y = input::MouseYf();
     };
     auto aside = std::make_shared<Aside>();
     SendLevelTotal = nullptr;
@@ -237,6 +250,10 @@ void InstallReplayWatching() {
       SendLevelTotal = aside->send;
       OpenChooseObjectiveWindow = aside->cup;
       T_EnlacesFinNivel::ActualizarFondoLogros = aside->mosaic;
+      TLocale::SetCurrentLocale(aside->language);
+      // The replay's buttons and keys are not the player's: nothing is held.
+      input::Reset();
+      input::OnMouseMoveLogical(aside->pointer_x, aside->pointer_y);
       SuspendReplayRecording(false);
       SeedRnd(platform::EntropyCounter());
       if (StateManager) StateManager->ChangeState(T_GameState_GamePlayCnfg::createme());

@@ -431,7 +431,7 @@ void T_PantallaEndLevel::CreateEndLevelButon() {
   // tutorial (which belongs to the player's own game).
   const bool tutorial = ReplayTutorialStep && ReplayTutorialStep() >= 0;
   if (WatchLastReplay && LastReplay() && !tutorial) {
-    owned_.push_back(T_Boton_VerRepeticion::createme(kW / 2 - 175, kH - 60));
+    owned_.push_back(T_Boton_VerRepeticion::createme(kW / 2 + 175, kH - 60));
   }
   if (auto ptr = T_mousePointer::Me()) ptr->Pointer_Above_all();
 }
