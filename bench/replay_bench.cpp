@@ -6,6 +6,9 @@
 //
 //   BM_VerifyLargestLevel   game_x is the level's game time over the time
 //                           the verification took (budget: at least 200)
+//
+// BROLM_BENCH_EXE records with another build; BROLM_BENCH_KEEP_REPLAY=FILE
+// keeps the recorded replay there (to time `brolm --verify FILE` of a build).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -41,13 +44,18 @@ std::optional<std::vector<std::uint8_t>> RecordLargestLevel() {
   p.Arr_Inventario.fill(6);
   p.SaveMe();
   DataFolder.clear();
-  const std::string command = std::string(BROLM_EXE) +
-                              " --headless --no-draw --autoplay 1 --setup 5:12:4 --data " +
+  const char* other = std::getenv("BROLM_BENCH_EXE");
+  const std::string exe = other != nullptr && *other != '\0' ? other : BROLM_EXE;
+  const std::string command = exe + " --headless --no-draw --autoplay 1 --setup 5:12:4 --data " +
                               folder.string() + " > /dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   const auto names = platform::ListFolder((folder / "replays").string());
   if (!names || names->empty()) return std::nullopt;
-  auto bytes = platform::ReadFile((folder / "replays" / names->front()).string());
+  const fs::path file = folder / "replays" / names->front();
+  auto bytes = platform::ReadFile(file.string());
+  if (const char* keep = std::getenv("BROLM_BENCH_KEEP_REPLAY"); keep != nullptr && *keep != '\0') {
+    fs::copy_file(file, keep, fs::copy_options::overwrite_existing);
+  }
   fs::remove_all(folder);
   return bytes;
 }

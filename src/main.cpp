@@ -343,8 +343,8 @@ int WatchReplayFile(const std::string& path, RunOptions options) {
   SendLevelTotal = nullptr;
   OpenChooseObjectiveWindow = nullptr;
   T_EnlacesFinNivel::ActualizarFondoLogros = nullptr;
-  SetExitHook(nullptr);
-  SetFirstStateFactory([] { return std::make_shared<T_GameState_Scene>(); });
+  ExitHook = nullptr;
+  FirstStateFactory = [] { return GameStatePtr(std::make_shared<T_GameState_Scene>()); };
   auto viewer = std::make_shared<T_ReplayViewer>(std::move(*loaded.replay));
   if (options.headless) viewer->PhotographInto(options.shots_dir);
   options.driver = viewer;

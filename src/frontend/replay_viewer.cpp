@@ -28,8 +28,9 @@ namespace input = platform::input;
 namespace {
 
 // The bar lies in the bottom right-hand corner, where neither a level nor
-// its end-of-level screen shows anything.
-constexpr float kBarLeft = 150, kBarTop = 571, kBarRight = 800, kBarBottom = 600;
+// its end-of-level screen shows anything (the largest level's last face
+// reaches x = 340).
+constexpr float kBarLeft = 350, kBarTop = 571, kBarRight = 800, kBarBottom = 600;
 
 long long NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -65,15 +66,15 @@ void T_ReplayViewer::Layout() {
   controls_.clear();
   time_text_ = Label(0, "");
   time_text_->MyAlignment = -1;
-  time_text_->X = kBarLeft + 10;
+  time_text_->X = kBarLeft + 8;
   auto add = [this](float x, float w, const std::string& text, std::function<void()> action) {
     controls_.push_back(Control{x, w, std::move(action), Label(x + w / 2, text)});
   };
-  add(380, 100, TLocale::getText("ReplayPause"), [this] { TogglePause(); });
-  add(488, 46, "1\u00d7", [this] { SetSpeed(1); });
-  add(538, 46, "4\u00d7", [this] { SetSpeed(4); });
-  add(588, 54, "16\u00d7", [this] { SetSpeed(16); });
-  add(650, 144, TLocale::getText("Close"), [this] { Close(); });
+  add(452, 92, TLocale::getText("ReplayPause"), [this] { TogglePause(); });
+  add(548, 42, "1\u00d7", [this] { SetSpeed(1); });
+  add(592, 42, "4\u00d7", [this] { SetSpeed(4); });
+  add(636, 48, "16\u00d7", [this] { SetSpeed(16); });
+  add(688, 108, TLocale::getText("Close"), [this] { Close(); });
 }
 
 void T_ReplayViewer::Begin() {
@@ -190,8 +191,7 @@ bool T_ReplayViewer::AfterDraw() {
   gfx::DrawRect(kBarLeft, kBarTop, kBarRight - kBarLeft, kBarBottom - kBarTop);
   const long long total = playback_ ? playback_->Recorded().GameMillis() : 0;
   if (time_text_) {
-    time_text_->MyTexto = TLocale::getText("ReplayTitle") + "  " +
-                          Clock(std::min(shown_ms_, total)) + " / " + Clock(total);
+    time_text_->MyTexto = Clock(std::min(shown_ms_, total)) + " / " + Clock(total);
     time_text_->DrawMe();
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -231,9 +231,9 @@ void InstallReplayWatching() {
     // not do again.
     struct Aside {
       ProfilePtr profile = CurrentProfile;
-      std::function<void(int)> send = SendLevelTotal;
-      std::function<void()> cup = OpenChooseObjectiveWindow;
-      std::function<void()> mosaic = T_EnlacesFinNivel::ActualizarFondoLogros;
+      std::function<void(int)> send = SendLevelTotal.function();
+      std::function<void()> cup = OpenChooseObjectiveWindow.function();
+      std::function<void()> mosaic = T_EnlacesFinNivel::ActualizarFondoLogros.function();
       std::string language = TLocale::GetCurrentLocale();
       float pointer_x = input::MouseXf(), pointer_y = input::MouseYf();
     };
