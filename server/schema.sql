@@ -55,6 +55,16 @@ CREATE TABLE IF NOT EXISTS novicev (
 CREATE TABLE IF NOT EXISTS amateurv LIKE novicev;
 CREATE TABLE IF NOT EXISTS professionalv LIKE novicev;
 
+-- Verified scores: those the score service recorded after playing their
+-- replay again and finding the same total. The service writes and reads
+-- only these; the game's direct path (a private server) only the three
+-- above. A database from before they existed gets them, empty, when this
+-- file is loaded again: its earlier scores stay where they are, in the
+-- direct path's rankings, and never appear among the verified ones.
+CREATE TABLE IF NOT EXISTS verified_novicev LIKE novicev;
+CREATE TABLE IF NOT EXISTS verified_amateurv LIKE novicev;
+CREATE TABLE IF NOT EXISTS verified_professionalv LIKE novicev;
+
 -- How many submissions each player made in the minute that began at
 -- window_start (one row a player, rewritten by SUBMIT_CATEGORY).
 CREATE TABLE IF NOT EXISTS submission_rate (
@@ -90,7 +100,8 @@ BEGIN
 END //
 
 -- Records a score for an online id in the table of a category ("novicev",
--- "amateurv" or "professionalv"), stamped with the server's time, inside
+-- "amateurv" or "professionalv", or one of their verified_ tables), stamped
+-- with the server's time, inside
 -- the caller's transaction. p_result says what became of it:
 --   1 recorded now;
 --   0 already recorded: that table holds the submission (a client may send
@@ -106,7 +117,7 @@ END //
 -- looked up as ASCII: compared as utf8mb4, the server would convert every
 -- stored id and read the whole index.
 CREATE OR REPLACE PROCEDURE RECORD_SCORE(IN p_id VARCHAR(40), IN p_score INT,
-                                         IN p_category VARCHAR(20), IN p_submission CHAR(32),
+                                         IN p_category VARCHAR(32), IN p_submission CHAR(32),
                                          OUT p_result INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 record_score: BEGIN
@@ -132,6 +143,12 @@ record_score: BEGIN
       WHEN 'amateurv' THEN EXISTS (SELECT 1 FROM amateurv WHERE submission = submission_key)
       WHEN 'professionalv' THEN
         EXISTS (SELECT 1 FROM professionalv WHERE submission = submission_key)
+      WHEN 'verified_novicev' THEN
+        EXISTS (SELECT 1 FROM verified_novicev WHERE submission = submission_key)
+      WHEN 'verified_amateurv' THEN
+        EXISTS (SELECT 1 FROM verified_amateurv WHERE submission = submission_key)
+      WHEN 'verified_professionalv' THEN
+        EXISTS (SELECT 1 FROM verified_professionalv WHERE submission = submission_key)
       ELSE FALSE
     END THEN
     SET p_result = 0;
@@ -160,6 +177,15 @@ record_score: BEGIN
       WHEN 'professionalv' THEN
         INSERT INTO professionalv (player, name, score, time, submission)
           VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      WHEN 'verified_novicev' THEN
+        INSERT INTO verified_novicev (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      WHEN 'verified_amateurv' THEN
+        INSERT INTO verified_amateurv (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
+      WHEN 'verified_professionalv' THEN
+        INSERT INTO verified_professionalv (player, name, score, time, submission)
+          VALUES (player_id, player_name, p_score, NOW(), submission_key);
       ELSE
         SET p_result = 5;
     END CASE;
@@ -172,7 +198,7 @@ END //
 -- submission already recorded is not an error. A refused call's count
 -- towards the rate is kept.
 CREATE OR REPLACE PROCEDURE SUBMIT_CATEGORY(IN p_id VARCHAR(40), IN p_score INT,
-                                            IN p_category VARCHAR(20), IN p_submission CHAR(32))
+                                            IN p_category VARCHAR(32), IN p_submission CHAR(32))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE result INT DEFAULT 0;
@@ -183,6 +209,10 @@ BEGIN
   END;
   -- Read committed: no gap locks, so that players recording at the same
   -- moment (each a new row at the end of the same indexes) do not deadlock.
+  -- The verified tables are the score service's alone (SUBMIT_BATCH).
+  IF p_category NOT IN ('novicev', 'amateurv', 'professionalv') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown category';
+  END IF;
   SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
   CALL RECORD_SCORE(p_id, p_score, p_category, p_submission, result);
@@ -194,6 +224,34 @@ BEGIN
     WHEN 5 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown category';
     ELSE BEGIN END;
   END CASE;
+END //
+
+-- What the score service asks before it plays a submission's replay: 2 for
+-- an online id the server never gave, 0 when the table (one of the six)
+-- holds the submission already, 1 when it is new, 5 for an unknown table.
+CREATE OR REPLACE FUNCTION SUBMISSION_STATE(p_id VARCHAR(40), p_category VARCHAR(32),
+                                            p_submission CHAR(32)) RETURNS INT
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE submission_key CHAR(32) CHARACTER SET ascii COLLATE ascii_bin
+    DEFAULT CONVERT(p_submission USING ascii);
+  IF NOT EXISTS (SELECT 1 FROM players
+                   WHERE online_id = CONVERT(p_id USING ascii) COLLATE ascii_bin) THEN
+    RETURN 2;
+  END IF;
+  RETURN CASE p_category
+    WHEN 'novicev' THEN NOT EXISTS (SELECT 1 FROM novicev WHERE submission = submission_key)
+    WHEN 'amateurv' THEN NOT EXISTS (SELECT 1 FROM amateurv WHERE submission = submission_key)
+    WHEN 'professionalv' THEN
+      NOT EXISTS (SELECT 1 FROM professionalv WHERE submission = submission_key)
+    WHEN 'verified_novicev' THEN
+      NOT EXISTS (SELECT 1 FROM verified_novicev WHERE submission = submission_key)
+    WHEN 'verified_amateurv' THEN
+      NOT EXISTS (SELECT 1 FROM verified_amateurv WHERE submission = submission_key)
+    WHEN 'verified_professionalv' THEN
+      NOT EXISTS (SELECT 1 FROM verified_professionalv WHERE submission = submission_key)
+    ELSE 5
+  END;
 END //
 
 -- Records many scores in one transaction: the score service gathers the
@@ -210,7 +268,7 @@ BEGIN
   DECLARE done INT DEFAULT FALSE;
   DECLARE b_id VARCHAR(40);
   DECLARE b_score INT;
-  DECLARE b_category VARCHAR(20);
+  DECLARE b_category VARCHAR(32);
   DECLARE b_submission CHAR(32);
   DECLARE result INT DEFAULT 0;
   DECLARE results TEXT DEFAULT '';
@@ -220,7 +278,7 @@ BEGIN
              n FOR ORDINALITY,
              id VARCHAR(40) PATH '$.id',
              score INT PATH '$.score',
-             category VARCHAR(20) PATH '$.category',
+             category VARCHAR(32) PATH '$.category',
              submission CHAR(32) PATH '$.submission')) AS j
       ORDER BY j.n;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = TRUE;

@@ -6,3 +6,12 @@
 -- account's host part if it differs.
 
 GRANT EXECUTE ON PROCEDURE SUBMIT_BATCH TO 'brolm_service'@'localhost';
+-- It asks whether a submission is recorded before it plays the replay, and
+-- its rankings read the verified tables, where only it writes.
+GRANT EXECUTE ON FUNCTION SUBMISSION_STATE TO 'brolm_service'@'localhost';
+GRANT SELECT (name, score, time, block3h, day, week, month) ON verified_novicev
+  TO 'brolm_service'@'localhost';
+GRANT SELECT (name, score, time, block3h, day, week, month) ON verified_amateurv
+  TO 'brolm_service'@'localhost';
+GRANT SELECT (name, score, time, block3h, day, week, month) ON verified_professionalv
+  TO 'brolm_service'@'localhost';

@@ -12,6 +12,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev help2man
   galera-4 rsync libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev curl
+  libssl-dev
 )
 # Extra packages a caller may ask for (the test command adds Xvfb and friends).
 packages+=("$@")

@@ -5,7 +5,8 @@ pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(brolm_score_service STATIC ${CMAKE_SOURCE_DIR}/server/service/score_api.cpp
                                        ${CMAKE_SOURCE_DIR}/server/service/score_db.cpp
-                                       ${CMAKE_SOURCE_DIR}/server/service/routes.cpp)
+                                       ${CMAKE_SOURCE_DIR}/server/service/routes.cpp
+                                       ${CMAKE_SOURCE_DIR}/server/service/verification.cpp)
 target_include_directories(brolm_score_service PUBLIC ${CMAKE_SOURCE_DIR}/server/service)
 # The ranking statements and the score limits are the game's own (brolm_core).
 target_link_libraries(brolm_score_service PUBLIC brolm_core PkgConfig::CPP_HTTPLIB)

@@ -26,8 +26,9 @@ void InstallRoutes(httplib::Server& server, ScoreApi& api, const std::string& tr
   // the library's default closes it after 5, and each new connection costs
   // both sides a handshake and a thread hand-over.
   server.set_keep_alive_max_count(100);
-  // A request of the game is a few hundred bytes.
-  server.set_payload_max_length(4096);
+  // A request of the game is a few hundred bytes, or a score with its
+  // replay (score_api.h bounds it).
+  server.set_payload_max_length(kMaxRequestBytes);
   // Small answers written in pieces: without this, each waits for the
   // client's delayed acknowledgement (tens of milliseconds).
   server.set_tcp_nodelay(true);

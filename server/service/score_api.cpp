@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
+#include "highscores/base64.h"
+#include "highscores/highscore_client.h"
 #include "highscores/score_limits.h"
 
 using nlohmann::json;
@@ -77,8 +80,11 @@ bool RateLimiter::Allow(const std::string& key, std::chrono::steady_clock::time_
   return false;
 }
 
-ScoreApi::ScoreApi(ScoreStore& store, const ServiceLimits& limits)
+ScoreApi::ScoreApi(ScoreStore& store, VerificationPool& verification, const ServiceLimits& limits,
+                   ServiceLog log)
     : store_(store),
+      verification_(verification),
+      log_(std::move(log)),
       limited_(limits.enabled),
       by_id_(limits.id_per_minute, limits.id_burst),
       by_address_(limits.address_per_minute, limits.address_burst) {}
@@ -135,11 +141,41 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
       !ScoreIsPossible(score->get<long long>())) {
     return Error(400, "impossible score");
   }
+  const auto replay = j.find("replay");
+  if (replay == j.end() || !replay->is_string() || replay->get_ref<const std::string&>().empty()) {
+    return Error(400, "a score needs the replay of its level");
+  }
+  const std::string& replay_text = replay->get_ref<const std::string&>();
+  if (replay_text.size() > (kMaxReplayBytes + 2) / 3 * 4) {
+    return Error(400, "the replay is larger than " + std::to_string(kMaxReplayBytes) + " bytes");
+  }
   int wait = 0;
   if (limited_ && !by_id_.Allow(id, std::chrono::steady_clock::now(), wait)) {
     r = Error(429, "too many submissions");
     r.retry_after = wait;
     return r;
+  }
+  // A submission sent again after a lost answer is answered without playing
+  // its replay again.
+  bool recorded = false;
+  switch (store_.Recorded(id, table, submission, recorded)) {
+    case DbResult::kOk:
+      if (recorded) return {200, json{{"recorded", true}}.dump(), 0};
+      break;
+    case DbResult::kUnknownId:
+      return Error(400, "unknown online id");
+    case DbResult::kRefused:
+    case DbResult::kTooMany:
+      return Error(400, "unknown category");
+    case DbResult::kUnavailable:
+      return Unavailable();
+  }
+  std::string bytes;
+  if (!DecodeBase64(replay_text, kMaxReplayBytes, bytes)) {
+    return Error(400, "the replay is not base64");
+  }
+  if (auto refused = RefusedReplay(bytes, score->get<long long>(), table, submission)) {
+    return *refused;
   }
   bool already = false;
   switch (store_.Submit(id, table, score->get<int>(), submission, already)) {
@@ -157,6 +193,41 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
       break;
   }
   return Unavailable();
+}
+
+std::optional<ApiResponse> ScoreApi::RefusedReplay(const std::string& replay, long long score,
+                                                   const std::string& table,
+                                                   const std::string& submission) {
+  auto verdict = verification_.Submit(replay);
+  if (!verdict) {
+    ApiResponse busy = Error(503, "too many replays are waiting to be played");
+    busy.retry_after = verification_.RetryAfterSeconds();
+    return busy;
+  }
+  const ReplayVerdict v = verdict->get();
+  // The table a level's total goes to is the one of the category the player
+  // has after the level, as the game sends it.
+  const std::string replay_table = v.category.empty() ? "" : HighscoreTableOf(v.category);
+  std::string differs;
+  switch (v.status) {
+    case ReplayVerdict::Status::kUnreadable:
+      differs = "the replay cannot be read: " + v.error;
+      break;
+    case ReplayVerdict::Status::kDiffers:
+      differs = "the replay plays to " + std::to_string(v.total) +
+                ", not to the total it holds" + (v.error.empty() ? "" : " (" + v.error + ")");
+      break;
+    case ReplayVerdict::Status::kReproduced:
+      if (v.total != score || replay_table != table) {
+        differs = "the replay gives " + std::to_string(v.total) + " in " +
+                  (replay_table.empty() ? "no category" : replay_table) + ", the submission " +
+                  std::to_string(score) + " in " + table;
+      }
+      break;
+  }
+  if (differs.empty()) return std::nullopt;
+  if (log_) log_("submission " + submission + " refused: " + differs);
+  return Error(400, "the replay does not reproduce the score");
 }
 
 ApiResponse ScoreApi::Rankings(const std::map<std::string, std::string>& query,

@@ -3,33 +3,48 @@
 // address) and gives the status and JSON body to answer with.
 //
 //   POST /v1/players   {"name"}                            -> 201 {"id"}
-//   POST /v1/scores    {"id","category","score","submission"}
+//   POST /v1/scores    {"id","category","score","submission","replay"}
 //                      -> 201 {"recorded":true}, or 200 when that submission
-//                         was recorded before (a resent score counts once)
+//                         was recorded before (a resent score counts once,
+//                         and its replay is not played again)
 //   GET  /v1/rankings?category=&period=&previous=&limit=
 //                      -> 200 {"rows":[{"rank","name","score","date","time"}],
 //                              "seconds_left"}
 //   GET  /v1/health    -> 200 when a database node answers
 //
+// "replay" is the level's replay file in base64, at most kMaxReplayBytes.
+// The service plays it again (verification.h) and records the score only
+// when the replay gives that total in that category's table; the rankings
+// hold only scores recorded so.
+//
 // Anything malformed or impossible is refused with 400 and an "error" text
 // before the database is asked: a name the game's name field could not
 // produce, an id or submission that is not 32 hexadecimal digits, an
-// unknown category or period, a score outside what one level can give. An
-// id the database does not know is 400 too. Over a rate, 429 with the
-// seconds to wait; no database node answering, 503.
+// unknown category or period, a score outside what one level can give, a
+// missing, oversized or non-base64 replay. An id the database does not know
+// is 400 too, and so is a replay that cannot be read or does not give the
+// score submitted ("the replay does not reproduce the score"; the log says
+// what differed). Over a rate, 429 with the seconds to wait; no database
+// node answering, or too many replays waiting to be played, 503 (the
+// latter with the seconds to wait).
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "highscores/score_limits.h"
 #include "score_db.h"
+#include "verification.h"
 
 // The most rows a ranking request may ask for (and the rows a ranking has).
 inline constexpr int kMaxRankingLimit = kRankingRows;
+// The largest request body: a submission with the largest replay in base64.
+inline constexpr std::size_t kMaxRequestBytes = (kMaxReplayBytes + 2) / 3 * 4 + 1024;
 
 struct ApiResponse {
   int status = 200;
@@ -72,9 +87,14 @@ struct ServiceLimits {
   double address_per_minute = 300, address_burst = 120;  // requests from one address
 };
 
+// Where the service writes what it has to say about a request (a refused
+// replay): one line, without ids or addresses.
+using ServiceLog = std::function<void(const std::string& line)>;
+
 class ScoreApi {
  public:
-  ScoreApi(ScoreStore& store, const ServiceLimits& limits);
+  ScoreApi(ScoreStore& store, VerificationPool& verification, const ServiceLimits& limits,
+           ServiceLog log = {});
 
   ApiResponse NewPlayer(const std::string& body, const std::string& address);
   ApiResponse NewScore(const std::string& body, const std::string& address);
@@ -85,8 +105,14 @@ class ScoreApi {
   // The address's rate; an answer when it is spent.
   bool OverAddressRate(const std::string& address, ApiResponse& r);
   ApiResponse Unavailable();
+  // Plays the replay; an answer when it does not give `score` in `table`.
+  std::optional<ApiResponse> RefusedReplay(const std::string& replay, long long score,
+                                           const std::string& table,
+                                           const std::string& submission);
 
   ScoreStore& store_;
+  VerificationPool& verification_;
+  const ServiceLog log_;
   const bool limited_;
   RateLimiter by_id_, by_address_;
 };

@@ -273,11 +273,44 @@ DbResult ScoreDatabase::NewPlayer(const std::string& name, std::string& id) {
   });
 }
 
+DbResult ScoreDatabase::Recorded(const std::string& id, const std::string& table,
+                                 const std::string& submission, bool& recorded) {
+  const std::string verified = VerifiedTableOf(table);
+  if (verified.empty()) return DbResult::kRefused;
+  int state = -1;
+  const DbResult outcome = Run([&](MYSQL* db, StatementCache& cache, std::string& why) {
+    Statement st(db, cache);
+    unsigned long lengths[3] = {};
+    MYSQL_BIND in[3] = {TextParam(id, lengths[0]), TextParam(verified, lengths[1]),
+                        TextParam(submission, lengths[2])};
+    long long answer = -1;
+    my_bool is_null = 0;
+    MYSQL_BIND out{};
+    out.buffer_type = MYSQL_TYPE_LONGLONG;
+    out.buffer = &answer;
+    out.is_null = &is_null;
+    if (!st.Prepare("SELECT SUBMISSION_STATE(?, ?, ?)") || !st.Bind(in) || !st.Execute() ||
+        mysql_stmt_bind_result(st.get(), &out) != 0 || mysql_stmt_store_result(st.get()) != 0 ||
+        mysql_stmt_fetch(st.get()) != 0 || is_null) {
+      why = "submission state: " + st.Error();
+      return Step::kRetry;
+    }
+    state = static_cast<int>(answer);
+    return Step::kDone;
+  });
+  if (outcome != DbResult::kOk) return outcome;
+  // 0 recorded, 1 new, 2 unknown id, 5 unknown table.
+  recorded = state == 0;
+  if (state == 2) return DbResult::kUnknownId;
+  return state == 0 || state == 1 ? DbResult::kOk : DbResult::kRefused;
+}
+
 DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, int score,
                                const std::string& submission, bool& already) {
-  // The service takes no other table.
-  if (!IsHighscoreTable(table)) return DbResult::kRefused;
-  PendingScore pending{id, table, score, submission};
+  // The service records only verified scores, in their own tables.
+  const std::string verified = VerifiedTableOf(table);
+  if (verified.empty()) return DbResult::kRefused;
+  PendingScore pending{id, verified, score, submission};
   batcher_.Run(pending, [this](const std::vector<PendingScore*>& batch) { SubmitBatch(batch); });
   already = pending.already;
   return pending.result;
@@ -374,7 +407,8 @@ void ScoreDatabase::SubmitBatch(const std::vector<PendingScore*>& batch) {
 
 DbResult ScoreDatabase::ReadRanking(const std::string& table, const std::string& period,
                                     bool previous, Ranking& out) {
-  const std::string sql = RankingStatement(table, period, previous);
+  // The service's rankings hold verified scores only.
+  const std::string sql = RankingStatement(VerifiedTableOf(table), period, previous);
   const std::string end_sql = PeriodEndStatement(period);
   if (sql.empty() || end_sql.empty()) return DbResult::kRefused;
   return Run([&](MYSQL* db, StatementCache& cache, std::string& why) {

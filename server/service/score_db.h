@@ -6,6 +6,11 @@
 // connect, read and write timeouts; a request that finds no free connection
 // within a few seconds, or no host that answers, gets "unavailable".
 //
+// The service records scores only after playing their replay again, in
+// the verified tables (verified_novicev, ...), and its rankings read only
+// those; the game's direct path (a private server) writes and reads the
+// others.
+//
 // Statements are the game's own (the highscore routines and the ranking
 // statements of highscore_client.h); what comes from a request travels only
 // as bound parameters.
@@ -66,11 +71,16 @@ class ScoreStore {
   virtual ~ScoreStore() = default;
   // A new online id for a player's name.
   virtual DbResult NewPlayer(const std::string& name, std::string& id) = 0;
-  // Records a score; already tells whether that submission was recorded
-  // before (then nothing is written again).
+  // Whether a submission is recorded in a table already, for a known id
+  // (kUnknownId for an id the database never gave).
+  virtual DbResult Recorded(const std::string& id, const std::string& table,
+                            const std::string& submission, bool& recorded) = 0;
+  // Records a verified score; already tells whether that submission was
+  // recorded before (then nothing is written again).
   virtual DbResult Submit(const std::string& id, const std::string& table, int score,
                           const std::string& submission, bool& already) = 0;
-  // The best rows of a table for a period, as the game's statements read them.
+  // The best verified rows of a table for a period, as the game's
+  // statements read them.
   virtual DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,
                                Ranking& out) = 0;
   // Whether some host answers (the health check).
@@ -87,6 +97,8 @@ class ScoreDatabase : public ScoreStore {
   ScoreDatabase& operator=(const ScoreDatabase&) = delete;
 
   DbResult NewPlayer(const std::string& name, std::string& id) override;
+  DbResult Recorded(const std::string& id, const std::string& table,
+                    const std::string& submission, bool& recorded) override;
   DbResult Submit(const std::string& id, const std::string& table, int score,
                   const std::string& submission, bool& already) override;
   DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,

@@ -45,7 +45,7 @@ class DatabaseBackend : public HighscoreBackend {
     return id;
   }
   bool NewScoreInCategory(const std::string& id, int score, const std::string& table,
-                          const std::string& submission) override {
+                          const std::string& submission, const std::string&) override {
     return Try([&](T_UpdateOnlineHighscore& c) {
       return c.NewScoreInCategory(id, score, table, submission);
     });

@@ -18,12 +18,16 @@ class HighscoreBackend {
   virtual ~HighscoreBackend() = default;
   // A new online id for a player name; "" on failure.
   virtual std::string RequestOnlineId(const std::string& name) = 0;
-  // A score in a category's table under a submission name recorded once;
-  // a score of 0 sends nothing and succeeds. The failures the worker tells
-  // apart have these texts in LastError(): "unknown online id", "impossible
-  // score", "too many submissions".
+  // A score in a category's table under a submission name recorded once,
+  // with the bytes of its level's replay (which only the score service
+  // reads); a score of 0 sends nothing and succeeds. The failures the worker
+  // tells apart have these texts in LastError(): "unknown online id",
+  // "impossible score", "too many submissions", "does not reproduce".
   virtual bool NewScoreInCategory(const std::string& id, int score, const std::string& table,
-                                  const std::string& submission) = 0;
+                                  const std::string& submission, const std::string& replay) = 0;
+  // Whether the server records a score only with its replay (the score
+  // service plays it again; the database takes the score as it is).
+  virtual bool NeedsReplay() const { return false; }
   // The ranking of a category key ("Novice" ...) for a period and whether
   // the one before; false with LastError() when it cannot be read.
   virtual bool ReadRanking(const std::string& category, const std::string& period, bool previous,

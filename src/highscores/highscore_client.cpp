@@ -128,9 +128,15 @@ bool IsHighscoreTable(std::string_view table) {
   return false;
 }
 
+std::string VerifiedTableOf(std::string_view table) {
+  return IsHighscoreTable(table) ? "verified_" + std::string(table) : "";
+}
+
 std::string RankingStatement(const std::string& table, const std::string& period, bool previous) {
   // The table must be one of ours: it is part of the statement's text.
-  if (!IsHighscoreTable(table)) return "";
+  const bool verified =
+      table.rfind("verified_", 0) == 0 && IsHighscoreTable(std::string_view(table).substr(9));
+  if (!IsHighscoreTable(table) && !verified) return "";
   if (period == kPeriod3Hours) {
     return DateTimeRanking(table, "block3h", previous ? kBlockBefore : kBlockNow);
   }

@@ -40,6 +40,10 @@ inline constexpr std::array<HighscoreCategory, 3> kHighscoreCategories = {{
 const char* HighscoreTableOf(std::string_view category);
 // Whether a name is one of the score tables.
 bool IsHighscoreTable(std::string_view table);
+// The table of a score table's verified scores (those the score service
+// recorded after playing their replay again): "verified_" and its name; ""
+// for a name that is not a score table.
+std::string VerifiedTableOf(std::string_view table);
 
 // The periods of a ranking.
 inline constexpr const char* kPeriod3Hours = "3hs";
@@ -88,7 +92,8 @@ int AlertNewRanking(const std::vector<RankingRow>& rows, const std::string& name
 // three-hour block of the day (0-3, 3-6, ...) and the block before; today
 // and yesterday; this week and last week; this month, and for the previous
 // month the rows from the first of last month on (this month's too). An
-// unknown period gives "".
+// unknown period, or a table that is neither a score table nor a verified
+// one, gives "".
 std::string RankingStatement(const std::string& table, const std::string& period, bool previous);
 // The statement that gives the seconds from the server's now to the end of
 // the current period ("" for an unknown period).

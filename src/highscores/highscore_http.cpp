@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "highscores/base64.h"
 #include "highscores/score_limits.h"
 
 using nlohmann::json;
@@ -132,7 +133,8 @@ std::string T_HttpHighscoreClient::RequestOnlineId(const std::string& name) {
 
 bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
                                                const std::string& table,
-                                               const std::string& submission) {
+                                               const std::string& submission,
+                                               const std::string& replay) {
   connect_failed_ = false;
   if (score == 0) return true;
   // The service would refuse it: a score no level can produce is not sent.
@@ -141,13 +143,22 @@ bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
     return false;
   }
   Reply reply;
-  const json body = {{"id", id}, {"category", table}, {"score", score}, {"submission", submission}};
+  const json body = {{"id", id},
+                     {"category", table},
+                     {"score", score},
+                     {"submission", submission},
+                     {"replay", EncodeBase64(replay)}};
   if (!Call("POST", "/v1/scores", body.dump(-1, ' ', false, json::error_handler_t::replace),
             reply)) {
     return false;
   }
   if (reply.status == 200 || reply.status == 201) return true;
   Refused(reply);
+  // The service could not play the replay, or it gave another score: it
+  // will never take this one.
+  if (reply.status == 400 && error_.find("replay") != std::string::npos) {
+    error_ = "score service: replay refused: " + error_.substr(std::string("score service: ").size());
+  }
   return false;
 }
 

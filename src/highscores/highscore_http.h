@@ -5,7 +5,8 @@
 // credentials at all.
 //
 //   POST {url}/v1/players {"name"}                           -> {"id"}
-//   POST {url}/v1/scores {"id","category","score","submission"}
+//   POST {url}/v1/scores {"id","category","score","submission","replay"}
+//        (the replay file's bytes in base64: the service plays it again)
 //   GET  {url}/v1/rankings?category=&period=&previous=&limit=
 //
 // Same timeouts as the database client; one connection kept open between
@@ -28,7 +29,8 @@ class T_HttpHighscoreClient : public HighscoreBackend {
 
   std::string RequestOnlineId(const std::string& name) override;
   bool NewScoreInCategory(const std::string& id, int score, const std::string& table,
-                          const std::string& submission) override;
+                          const std::string& submission, const std::string& replay) override;
+  bool NeedsReplay() const override { return true; }
   bool ReadRanking(const std::string& category, const std::string& period, bool previous,
                    std::vector<RankingRow>& rows, long long& seconds_left) override;
   const std::string& LastError() const override { return error_; }

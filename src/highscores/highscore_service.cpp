@@ -8,11 +8,19 @@
 #include <utility>
 
 #include "highscores/score_limits.h"
+#include "platform/files.h"
 
 namespace {
 
 // How long scores that could not be sent wait before the next try.
 constexpr auto kRetryPause = std::chrono::seconds(60);
+
+// The data folder's replays/, beside the pending file.
+std::string ReplayFolderBeside(const std::string& pending_file) {
+  const auto slash = pending_file.rfind('/');
+  return (slash == std::string::npos ? std::string() : pending_file.substr(0, slash + 1)) +
+         "replays/";
+}
 
 }  // namespace
 
@@ -22,7 +30,8 @@ struct T_HighscoreService::Core {
   Core(HighscoreSettings s, std::string pending, std::string archive)
       : settings(std::move(s)),
         pending_file(std::move(pending)),
-        archive_file(std::move(archive)) {}
+        archive_file(std::move(archive)),
+        replay_folder(ReplayFolderBeside(pending_file)) {}
 
   void Run();
   void LoadFile();
@@ -37,10 +46,15 @@ struct T_HighscoreService::Core {
   // Writes the pending file (archiving what is beyond the bound first);
   // called without `mutex`.
   void Save();
+  // Takes a score out of those waiting into the archive, never to be sent,
+  // with a log line saying why; it stays waiting when the archive cannot be
+  // written. Called without `mutex`.
+  void SetAside(const PendingScore& p, const std::string& why);
 
   const HighscoreSettings settings;
   const std::string pending_file;
   const std::string archive_file;
+  const std::string replay_folder;
 
   mutable std::mutex mutex;
   std::condition_variable wake, idle, done;
@@ -124,7 +138,7 @@ std::optional<RankingResult> T_HighscoreService::TakeRanking() {
 
 bool T_HighscoreService::SubmitScore(const std::string& profile, const std::string& name,
                                      const std::string& online_id, const std::string& category,
-                                     int score) {
+                                     int score, const std::string& replay) {
   if (score == 0) return true;
   if (!IsPossibleLevelTotal(score)) {
     std::lock_guard lock(core_->mutex);
@@ -145,6 +159,12 @@ bool T_HighscoreService::SubmitScore(const std::string& profile, const std::stri
     }
     p.table = HighscoreTableOf(category);
     p.score = score;
+    if (IsReplayFileName(replay)) {
+      p.replay = replay;
+    } else if (!replay.empty()) {
+      core_->Log("Highscores: \"" + replay.substr(0, 80) + "\" is not a replay's name; the score " +
+                 "waits without one");
+    }
     core_->pending.push_back(std::move(p));
     core_->pending_dirty = true;
   }
@@ -164,6 +184,15 @@ std::vector<OnlineIdResult> T_HighscoreService::TakeOnlineIds() {
 std::vector<std::string> T_HighscoreService::TakeLog() {
   std::lock_guard lock(core_->mutex);
   return std::exchange(core_->log, {});
+}
+
+std::vector<std::string> T_HighscoreService::WaitingReplays() const {
+  std::lock_guard lock(core_->mutex);
+  std::vector<std::string> names;
+  for (const PendingScore& p : core_->pending) {
+    if (!p.replay.empty()) names.push_back(p.replay);
+  }
+  return names;
 }
 
 std::size_t T_HighscoreService::PendingCount() const {
@@ -213,6 +242,23 @@ void T_HighscoreService::Core::Save() {
     std::lock_guard lock(mutex);
     Log("Highscores: cannot write " + pending_file + ": " + error);
   }
+}
+
+void T_HighscoreService::Core::SetAside(const PendingScore& p, const std::string& why) {
+  std::string error;
+  const bool kept = ArchivePendingScores(archive_file, {p}, &error);
+  {
+    std::lock_guard lock(mutex);
+    const std::string score = "a score of " + std::to_string(p.score) + " for " + p.table;
+    if (!kept) {
+      Log("Highscores: " + score + " cannot be sent (" + why + ") nor kept in " + archive_file +
+          " (" + error + "); it stays waiting");
+      return;
+    }
+    std::erase_if(pending, [&](const PendingScore& q) { return q.submission == p.submission; });
+    Log("Highscores: " + score + " is kept in " + archive_file + " and not sent: " + why);
+  }
+  Save();
 }
 
 void T_HighscoreService::Core::LoadFile() {
@@ -311,8 +357,33 @@ void T_HighscoreService::Core::SendPending(HighscoreBackend& client, bool& serve
       }
       Save();
     }
-    const bool sent = client.NewScoreInCategory(p.online_id, p.score, p.table, p.submission);
+    // The score service records a score only with its replay, which it
+    // plays again: a score whose replay is gone cannot be verified, and is
+    // kept rather than sent in vain.
+    std::string replay;
+    if (client.NeedsReplay()) {
+      std::string why;
+      if (p.replay.empty()) {
+        why = "it has no replay";
+      } else if (auto bytes = platform::ReadFile(replay_folder + p.replay, kMaxReplayBytes)) {
+        replay.assign(bytes->begin(), bytes->end());
+        if (replay.empty()) why = "its replay " + p.replay + " is empty";
+      } else {
+        why = "its replay " + replay_folder + p.replay + " is missing, unreadable or too large";
+      }
+      if (!why.empty()) {
+        SetAside(p, why);
+        continue;
+      }
+    }
+    const bool sent =
+        client.NewScoreInCategory(p.online_id, p.score, p.table, p.submission, replay);
     const std::string error = client.LastError();
+    if (!sent && error.find("replay refused") != std::string::npos) {
+      // The service will never take it.
+      SetAside(p, error);
+      continue;
+    }
     {
       std::lock_guard lock(mutex);
       if (!sent) {

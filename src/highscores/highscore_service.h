@@ -80,8 +80,12 @@ class T_HighscoreService {
   // with a log line, for a score no level can produce (refused, not kept),
   // and when the pending file could not be written (the score is still
   // sent).
+  // `replay` names the level's replay file in replays/ beside the pending
+  // file; the score service needs it (a score whose replay cannot be read
+  // when it is to be sent there goes to the archive, with a log line).
   bool SubmitScore(const std::string& profile, const std::string& name,
-                   const std::string& online_id, const std::string& category, int score);
+                   const std::string& online_id, const std::string& category, int score,
+                   const std::string& replay = "");
   // Ids the server gave since the last call.
   std::vector<OnlineIdResult> TakeOnlineIds();
   // What the worker logged since the last call (errors; never the password).
@@ -89,6 +93,8 @@ class T_HighscoreService {
 
   // Scores not yet sent.
   std::size_t PendingCount() const;
+  // The replay files of the scores not yet sent, oldest first.
+  std::vector<std::string> WaitingReplays() const;
   // Blocks until the worker has no work left (tests and benchmarks).
   void WaitIdle();
 

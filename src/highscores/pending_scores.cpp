@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -102,11 +103,23 @@ std::string UsableOnlineId(const std::string& stored) {
   return id;
 }
 
+bool IsReplayFileName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           c == '.' || c == '-' || c == '_';
+  });
+}
+
 std::string SerializePendingScores(const std::vector<PendingScore>& scores) {
   std::string out;
   for (const PendingScore& p : scores) {
     out += p.submission + '\t' + p.profile + '\t' + p.online_id + '\t' + p.table + '\t' +
-           std::to_string(p.score) + '\t' + Hex(p.name) + '\n';
+           std::to_string(p.score) + '\t' + Hex(p.name);
+    // Only a score with a replay has the seventh field, so a score without
+    // one reads as it did before replays existed.
+    if (!p.replay.empty()) out += '\t' + p.replay;
+    out += '\n';
   }
   return out;
 }
@@ -116,7 +129,12 @@ namespace {
 // One line as a score; false when it is not one.
 bool ParseLine(const std::string& line, PendingScore& p) {
   const auto f = Split(line, '\t');
-  if (f.size() != 6) return false;
+  // The seventh field, the replay's file name, came later: it is optional.
+  if (f.size() != 6 && f.size() != 7) return false;
+  if (f.size() == 7) {
+    p.replay = f[6];
+    if (!IsReplayFileName(p.replay)) return false;
+  }
   p.submission = f[0];
   p.profile = f[1];
   p.online_id = f[2];

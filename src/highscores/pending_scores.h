@@ -6,7 +6,10 @@
 //
 // The file has one score a line, fields separated by tabs: submission name
 // (32 hexadecimal digits), profile number, online id (may be empty), table,
-// score, and the player's name as hexadecimal bytes. A line that does not
+// score, the player's name as hexadecimal bytes and, for a level that was
+// recorded, the name of its replay file in the data folder's replays/ (a
+// line without it, as older versions wrote, reads as a score without a
+// replay). A line that does not
 // read as such, or whose score no level can produce (score_limits.h), is not
 // a score: the worker then sets the whole file aside, untouched, and keeps
 // the scores it could read. The file is written safely (a temporary file,
@@ -32,7 +35,12 @@ struct PendingScore {
   std::string online_id;   // "" until the server has given one
   std::string table;       // one of the score tables
   int score = 0;
+  std::string replay;  // its level's replay file in replays/, "" when none
 };
+
+// Whether a name can be a replay file's in the replays folder: 1 to 128
+// letters, digits, '.', '-' or '_', not starting with '.' (no path).
+bool IsReplayFileName(const std::string& name);
 
 // A new submission name: 32 random hexadecimal digits.
 std::string NewSubmissionName();

@@ -4,6 +4,8 @@
 // and max_submissions_per_minute()); a test checks that they agree.
 #pragma once
 
+#include <cstddef>
+
 // The largest total bonus of one level, by the game's rules. A level's total
 // is inventor + diplomat + merchant + time bonus, and each is largest at the
 // largest level: 5 persons, 12 pieces each, 4 envy relations, whose
@@ -31,6 +33,10 @@ inline constexpr int kMaxLevelTotal = 25000;
 // screen alone counts for 15 s unless Enter is pressed): 30 a minute leaves a
 // waiting backlog room to drain while refusing a flood.
 inline constexpr int kMaxSubmissionsPerMinute = 30;
+
+// The largest replay a score may carry to the score service, which plays it
+// again: a replay of the game's longest level is a small fraction of it.
+inline constexpr std::size_t kMaxReplayBytes = 256 * 1024;
 
 // Whether a level's total is one the server would record.
 constexpr bool IsPossibleLevelTotal(long long total) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "fake_verifier.h"
 #include "highscores/highscore_http.h"
 #include "routes.h"
 #include "score_api.h"
@@ -28,6 +29,13 @@ class MemoryStore : public ScoreStore {
     if (result != DbResult::kOk) return result;
     id = std::string(31, '0') + std::to_string(players.size() + 1);
     players[id] = name;
+    return result;
+  }
+  DbResult Recorded(const std::string& id, const std::string&, const std::string& submission,
+                    bool& recorded) override {
+    if (result != DbResult::kOk) return result;
+    if (!players.count(id)) return DbResult::kUnknownId;
+    recorded = submissions.count(submission) > 0;
     return result;
   }
   DbResult Submit(const std::string& id, const std::string&, int score,
@@ -87,26 +95,45 @@ HighscoreSettings At(const std::string& url) {
   return s;
 }
 
+// The service's requests over a store in memory, with a fake verifier.
+struct MemoryService {
+  MemoryStore store;
+  FakeVerifier verifier;
+  VerificationPool pool{verifier.Function(), 1, 8};
+  ScoreApi api;
+  explicit MemoryService(const ServiceLimits& limits) : api(store, pool, limits) {}
+};
+
 const std::string kSub1 = "0123456789abcdef0123456789abcdef";
 const std::string kSub2 = "fedcba9876543210fedcba9876543210";
 
 }  // namespace
 
 TEST(HttpHighscoreClient, AnIdScoresAndTheRankingGoThroughTheService) {
-  MemoryStore store;
   ServiceLimits limits;
   limits.enabled = false;
-  ScoreApi api(store, limits);
+  MemoryService service(limits);
+  MemoryStore& store = service.store;
+  ScoreApi& api = service.api;
   TestServer server([&](httplib::Server& s) { InstallRoutes(s, api, ""); });
   T_HttpHighscoreClient client(At(server.Url()));
 
   const std::string id = client.RequestOnlineId("Ann Lee");
   ASSERT_EQ(id.size(), 32u) << client.LastError();
-  EXPECT_TRUE(client.NewScoreInCategory(id, 1500, "amateurv", kSub1)) << client.LastError();
-  EXPECT_TRUE(client.NewScoreInCategory(id, 900, "amateurv", kSub2));
-  // Sent again after a lost answer: a success, recorded once.
-  EXPECT_TRUE(client.NewScoreInCategory(id, 1500, "amateurv", kSub1));
-  EXPECT_TRUE(client.NewScoreInCategory(id, 0, "amateurv", kSub1));
+  const std::string replay1500 = FakeReplay(1500, "Amateur");
+  EXPECT_TRUE(client.NewScoreInCategory(id, 1500, "amateurv", kSub1, replay1500))
+      << client.LastError();
+  EXPECT_TRUE(client.NewScoreInCategory(id, 900, "amateurv", kSub2, FakeReplay(900, "Amateur")));
+  // Sent again after a lost answer: a success, recorded once, its replay
+  // not played again.
+  EXPECT_TRUE(client.NewScoreInCategory(id, 1500, "amateurv", kSub1, replay1500));
+  EXPECT_TRUE(client.NewScoreInCategory(id, 0, "amateurv", kSub1, ""));
+  EXPECT_EQ(store.rows.size(), 2u);
+  EXPECT_EQ(service.verifier.played, 2);
+  // A score its replay does not give is refused for good.
+  EXPECT_FALSE(client.NewScoreInCategory(id, 1700, "amateurv", std::string(32, 'c'), replay1500));
+  EXPECT_NE(client.LastError().find("replay refused"), std::string::npos) << client.LastError();
+  EXPECT_FALSE(client.ConnectFailed());
   EXPECT_EQ(store.rows.size(), 2u);
 
   std::vector<RankingRow> rows;
@@ -122,11 +149,12 @@ TEST(HttpHighscoreClient, AnIdScoresAndTheRankingGoThroughTheService) {
 }
 
 TEST(HttpHighscoreClient, RefusalsSayWhatTheWorkerActsOn) {
-  MemoryStore store;
   ServiceLimits limits;
   limits.id_per_minute = 1;
   limits.id_burst = 1;
-  ScoreApi api(store, limits);
+  MemoryService service(limits);
+  MemoryStore& store = service.store;
+  ScoreApi& api = service.api;
   TestServer server([&](httplib::Server& s) { InstallRoutes(s, api, ""); });
   T_HttpHighscoreClient client(At(server.Url()));
   const std::string id = client.RequestOnlineId("Ann");
@@ -142,12 +170,12 @@ TEST(HttpHighscoreClient, RefusalsSayWhatTheWorkerActsOn) {
       {id, 2147483647, "impossible score"},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(client.NewScoreInCategory(c.id, c.score, "novicev", kSub1));
+    EXPECT_FALSE(client.NewScoreInCategory(c.id, c.score, "novicev", kSub1, FakeReplay(c.score)));
     EXPECT_NE(client.LastError().find(c.error), std::string::npos) << client.LastError();
     EXPECT_FALSE(client.ConnectFailed());
   }
-  EXPECT_TRUE(client.NewScoreInCategory(id, 10, "novicev", kSub1));
-  EXPECT_FALSE(client.NewScoreInCategory(id, 11, "novicev", kSub2));
+  EXPECT_TRUE(client.NewScoreInCategory(id, 10, "novicev", kSub1, FakeReplay(10)));
+  EXPECT_FALSE(client.NewScoreInCategory(id, 11, "novicev", kSub2, FakeReplay(11)));
   EXPECT_NE(client.LastError().find("too many submissions"), std::string::npos);
 
   // The service without its database: unreachable, as the worker sees it.

@@ -2,6 +2,8 @@
 // a rate counts.
 #include "routes.h"
 
+#include "fake_verifier.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -13,6 +15,9 @@ class EmptyStore : public ScoreStore {
  public:
   DbResult NewPlayer(const std::string&, std::string& id) override {
     id = std::string(32, 'a');
+    return DbResult::kOk;
+  }
+  DbResult Recorded(const std::string&, const std::string&, const std::string&, bool&) override {
     return DbResult::kOk;
   }
   DbResult Submit(const std::string&, const std::string&, int, const std::string&, bool&) override {
@@ -28,11 +33,13 @@ class EmptyStore : public ScoreStore {
 // Serves the routes on a loopback port for one test.
 struct Served {
   EmptyStore store;
+  FakeVerifier verifier;
+  VerificationPool pool{verifier.Function(), 1, 4};
   ScoreApi api;
   httplib::Server server;
   int port = 0;
   std::thread thread;
-  Served(const ServiceLimits& limits, const std::string& proxy) : api(store, limits) {
+  Served(const ServiceLimits& limits, const std::string& proxy) : api(store, pool, limits) {
     InstallRoutes(server, api, proxy);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
@@ -95,8 +102,19 @@ TEST(ScoreServiceRoutes, BodiesMustBeJsonAndParametersSingle) {
   r = c.Get("/v1/scores");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 404);
-  // A body larger than any request of the game is not read.
-  r = c.Post("/v1/scores", std::string(64 * 1024, ' '), "application/json");
+  // A body larger than any request of the game is not read; one with the
+  // largest replay is.
+  r = c.Post("/v1/scores", std::string(kMaxRequestBytes + 1, ' '), "application/json");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 413);
+  const std::string largest = FakeReplay(1234) + std::string(kMaxReplayBytes - 11, ' ');
+  ASSERT_EQ(largest.size(), kMaxReplayBytes);
+  const std::string body = R"({"id":")" + std::string(32, 'a') +
+                           R"(","category":"novicev","score":1234,"submission":")" +
+                           std::string(32, 'b') + R"(","replay":")" + EncodeBase64(largest) +
+                           R"("})";
+  r = c.Post("/v1/scores", body, "application/json");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 201);
+  EXPECT_EQ(s.verifier.played, 1);
 }

@@ -1,11 +1,17 @@
 // The score service's requests against a store that records what reached
-// it: what is refused never reaches the database, and the database's
-// answers become the right statuses.
+// it: what is refused never reaches the database, the database's answers
+// become the right statuses, and a score is recorded only when its replay,
+// played again, gives it.
 #include "score_api.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include "fake_verifier.h"
 
 using nlohmann::json;
 
@@ -26,6 +32,15 @@ class FakeStore : public ScoreStore {
     ++calls;
     id = "0123456789abcdef0123456789abcdef";
     return result;
+  }
+  DbResult recorded_result = DbResult::kOk;
+  bool recorded = false;
+  int recorded_calls = 0;
+  DbResult Recorded(const std::string&, const std::string&, const std::string&,
+                    bool& was) override {
+    ++recorded_calls;
+    was = recorded;
+    return recorded_result;
   }
   DbResult Submit(const std::string& id, const std::string& table, int score,
                   const std::string& submission, bool& was) override {
@@ -53,11 +68,20 @@ class FakeStore : public ScoreStore {
 const std::string kId = "00112233445566778899aabbccddeeff";
 const std::string kSubmission = "ffeeddccbbaa99887766554433221100";
 
+// A submission whose replay gives what it says (a number score) unless
+// another replay is named.
 std::string Score(const json& score, const std::string& id = kId,
                   const std::string& category = "novicev",
-                  const std::string& submission = kSubmission) {
-  return json{{"id", id}, {"category", category}, {"score", score}, {"submission", submission}}
-      .dump();
+                  const std::string& submission = kSubmission, const json& replay = nullptr) {
+  json j = {{"id", id}, {"category", category}, {"score", score}, {"submission", submission}};
+  if (!replay.is_null()) {
+    j["replay"] = replay;
+  } else if (score.is_number_integer()) {
+    j["replay"] = FakeReplay64(score.get<int>());
+  } else {
+    j["replay"] = FakeReplay64(100);
+  }
+  return j.dump();
 }
 
 ServiceLimits NoLimits() {
@@ -65,6 +89,21 @@ ServiceLimits NoLimits() {
   l.enabled = false;
   return l;
 }
+
+// The service's requests with a fake verifier on one thread.
+struct Service {
+  FakeStore store;
+  FakeVerifier verifier;
+  VerificationPool pool{verifier.Function(), 1, 8};
+  std::vector<std::string> log;
+  std::mutex log_mutex;
+  ScoreApi api;
+  explicit Service(const ServiceLimits& limits = NoLimits())
+      : api(store, pool, limits, [this](const std::string& line) {
+          std::lock_guard lock(log_mutex);
+          log.push_back(line);
+        }) {}
+};
 
 }  // namespace
 
@@ -87,8 +126,9 @@ TEST(ScoreServiceNames, OnlyNamesTheGameCanType) {
 }
 
 TEST(ScoreServiceScores, ImpossibleOrMalformedScoresAreRefusedBeforeTheDatabase) {
-  FakeStore store;
-  ScoreApi api(store, NoLimits());
+  Service service;
+  ScoreApi& api = service.api;
+  FakeStore& store = service.store;
   const std::string bodies[] = {
       Score(0),
       Score(-1000000),
@@ -114,6 +154,8 @@ TEST(ScoreServiceScores, ImpossibleOrMalformedScoresAreRefusedBeforeTheDatabase)
     EXPECT_TRUE(json::parse(r.body).contains("error")) << body;
   }
   EXPECT_EQ(store.calls, 0);
+  EXPECT_EQ(store.recorded_calls, 0);
+  EXPECT_EQ(service.verifier.played, 0);
 }
 
 TEST(ScoreServiceScores, TheDatabaseAnswerBecomesTheStatus) {
@@ -125,11 +167,11 @@ TEST(ScoreServiceScores, TheDatabaseAnswerBecomesTheStatus) {
                {DbResult::kRefused, false, 400}, {DbResult::kUnknownId, false, 400},
                {DbResult::kTooMany, false, 429}, {DbResult::kUnavailable, false, 503}};
   for (const auto& c : cases) {
-    FakeStore store;
+    Service service;
+    FakeStore& store = service.store;
     store.result = c.result;
     store.already = c.already;
-    ScoreApi api(store, NoLimits());
-    const ApiResponse r = api.NewScore(Score(1234), "10.0.0.1");
+    const ApiResponse r = service.api.NewScore(Score(1234), "10.0.0.1");
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.retry_after > 0, c.status == 429);
     EXPECT_EQ(store.last_score, 1234);
@@ -139,8 +181,9 @@ TEST(ScoreServiceScores, TheDatabaseAnswerBecomesTheStatus) {
 }
 
 TEST(ScoreServicePlayers, ANameGetsAnIdAndABadOneNothing) {
-  FakeStore store;
-  ScoreApi api(store, NoLimits());
+  Service service;
+  FakeStore& store = service.store;
+  ScoreApi& api = service.api;
   ApiResponse r = api.NewPlayer(R"({"name":"Ann Lee"})", "10.0.0.1");
   EXPECT_EQ(r.status, 201);
   EXPECT_EQ(json::parse(r.body)["id"], "0123456789abcdef0123456789abcdef");
@@ -153,7 +196,8 @@ TEST(ScoreServicePlayers, ANameGetsAnIdAndABadOneNothing) {
 }
 
 TEST(ScoreServiceRankings, ParametersAreCheckedAndTheLimitCapped) {
-  FakeStore store;
+  Service service;
+  FakeStore& store = service.store;
   for (int i = 0; i < 150; ++i) {
     RankingRow row;
     row.Insert_String("P");
@@ -163,7 +207,7 @@ TEST(ScoreServiceRankings, ParametersAreCheckedAndTheLimitCapped) {
     store.ranking.rows.push_back(row);
   }
   store.ranking.seconds_left = 77;
-  ScoreApi api(store, NoLimits());
+  ScoreApi& api = service.api;
   using Q = std::map<std::string, std::string>;
   const struct {
     Q query;
@@ -201,13 +245,13 @@ TEST(ScoreServiceRankings, ParametersAreCheckedAndTheLimitCapped) {
 }
 
 TEST(ScoreServiceRates, AnAddressAndAnIdAreHeldToTheirRates) {
-  FakeStore store;
   ServiceLimits limits;
   limits.id_per_minute = 6;
   limits.id_burst = 3;
   limits.address_per_minute = 60;
   limits.address_burst = 5;
-  ScoreApi api(store, limits);
+  Service service(limits);
+  ScoreApi& api = service.api;
   // One id: three at once, then it must wait about ten seconds.
   int sent = 0;
   for (int i = 0; i < 3; ++i)
@@ -270,4 +314,163 @@ TEST(ScoreServiceSettings, TheDatabaseHostsAreReadInOrder) {
   EXPECT_FALSE(ParseScoreDbSettings("hosts=db:99999\n", bad, error));
   EXPECT_FALSE(ParseScoreDbSettings("user=x\n", bad, error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(ScoreServiceReplays, AScoreIsRecordedOnlyWhenItsReplayGivesIt) {
+  const std::string big(kMaxReplayBytes + 1, 'x');
+  const struct {
+    const char* what;
+    json replay;
+    const char* category;
+    int status;
+    const char* logged;  // a part of the log line; "" for none
+  } cases[] = {
+      {"the same total and category", FakeReplay64(1234), "novicev", 201, ""},
+      {"another category's table", FakeReplay64(1234, "Amateur"), "amateurv", 201, ""},
+      {"a higher score than the replay's", FakeReplay64(1233), "novicev", 400,
+       "the replay gives 1233 in novicev, the submission 1234 in novicev"},
+      {"the score in another table", FakeReplay64(1234, "Amateur"), "novicev", 400,
+       "the replay gives 1234 in amateurv, the submission 1234 in novicev"},
+      {"a replay that plays to another total", EncodeBase64("differs 99"), "novicev", 400,
+       "the replay plays to 99, not to the total it holds"},
+      {"a replay that cannot be read", EncodeBase64("garbage"), "novicev", 400,
+       "the replay cannot be read: not a replay"},
+      {"no replay", nullptr, "novicev", 400, ""},
+      {"an empty replay", "", "novicev", 400, ""},
+      {"a replay that is not text", 42, "novicev", 400, ""},
+      {"a replay that is not base64", "MTIzNCBOb3ZpY2U", "novicev", 400, ""},
+      {"base64 with a line break", "MTIz\nNCBO", "novicev", 400, ""},
+      {"a replay larger than allowed", EncodeBase64(big), "novicev", 400, ""},
+  };
+  for (const auto& c : cases) {
+    Service service;
+    json body = {{"id", kId}, {"category", c.category}, {"score", 1234},
+                 {"submission", kSubmission}};
+    if (!c.replay.is_null()) body["replay"] = c.replay;
+    const ApiResponse r = service.api.NewScore(body.dump(), "10.0.0.1");
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
+    EXPECT_EQ(service.store.calls, c.status == 201 ? 1 : 0) << c.what;
+    if (std::string(c.logged).empty()) {
+      EXPECT_TRUE(service.log.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(json::parse(r.body)["error"], "the replay does not reproduce the score") << c.what;
+    ASSERT_EQ(service.log.size(), 1u) << c.what;
+    // The line names the submission and what differed, never the player's id.
+    EXPECT_NE(service.log[0].find("submission " + kSubmission + " refused"), std::string::npos)
+        << service.log[0];
+    EXPECT_NE(service.log[0].find(c.logged), std::string::npos) << service.log[0];
+    EXPECT_EQ(service.log[0].find(kId), std::string::npos) << service.log[0];
+  }
+}
+
+TEST(ScoreServiceReplays, AResentOrUnknownSubmissionIsAnsweredWithoutPlayingItsReplay) {
+  const struct {
+    DbResult lookup;
+    bool recorded;
+    int status;
+  } cases[] = {{DbResult::kOk, true, 200},
+               {DbResult::kUnknownId, false, 400},
+               {DbResult::kUnavailable, false, 503}};
+  for (const auto& c : cases) {
+    Service service;
+    service.store.recorded_result = c.lookup;
+    service.store.recorded = c.recorded;
+    EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, c.status);
+    EXPECT_EQ(service.verifier.played, 0);
+    EXPECT_EQ(service.store.calls, 0);
+  }
+  // A new one is played once.
+  Service service;
+  EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, 201);
+  EXPECT_EQ(service.verifier.played, 1);
+}
+
+TEST(ScoreServiceReplays, AFullQueueOfReplaysAnswers503WithTheSecondsToWait) {
+  // One thread plays, one replay may wait: the third submission at once
+  // finds no room.
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  int entered = 0;
+  FakeStore store;
+  VerificationPool pool(
+      [&](const std::string&) {
+        std::unique_lock lock(m);
+        ++entered;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        ReplayVerdict v;
+        v.status = ReplayVerdict::Status::kReproduced;
+        v.total = 1234;
+        v.category = "Novice";
+        return v;
+      },
+      1, 1);
+  ScoreApi api(store, pool, NoLimits());
+  std::vector<std::thread> senders;
+  std::vector<int> statuses(2);
+  for (int i = 0; i < 2; ++i) {
+    senders.emplace_back([&, i] { statuses[i] = api.NewScore(Score(1234), "10.0.0.1").status; });
+    if (i == 0) {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return entered == 1; });
+    }
+  }
+  while (pool.Waiting() < 1) std::this_thread::yield();
+  const ApiResponse full = api.NewScore(Score(1234), "10.0.0.1");
+  EXPECT_EQ(full.status, 503);
+  EXPECT_GE(full.retry_after, 1);
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  for (std::thread& t : senders) t.join();
+  EXPECT_EQ(statuses, (std::vector<int>{201, 201}));
+  // Room again once they are played.
+  EXPECT_EQ(api.NewScore(Score(1234), "10.0.0.1").status, 201);
+}
+
+TEST(ScoreServiceReplays, AVerifierThatThrowsRefusesTheReplayAndThePoolGoesOn) {
+  int calls = 0;
+  VerificationPool pool(
+      [&](const std::string& replay) -> ReplayVerdict {
+        if (++calls == 1) throw std::runtime_error("bad replay");
+        ReplayVerdict v;
+        v.status = ReplayVerdict::Status::kReproduced;
+        v.total = static_cast<int>(replay.size());
+        return v;
+      },
+      1, 4);
+  auto first = pool.Submit("abc");
+  ASSERT_TRUE(first);
+  const ReplayVerdict v = first->get();
+  EXPECT_EQ(v.status, ReplayVerdict::Status::kUnreadable);
+  EXPECT_NE(v.error.find("bad replay"), std::string::npos);
+  auto second = pool.Submit("abcd");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->get().total, 4);
+}
+
+TEST(ScoreServiceReplays, Base64RoundTripsAndRefusesWhatIsNotIt) {
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
+                                  std::string("abc"), std::string("\0\xff\x10\x80", 4)}) {
+    std::string back;
+    ASSERT_TRUE(DecodeBase64(EncodeBase64(bytes), 100, back));
+    EXPECT_EQ(back, bytes);
+  }
+  EXPECT_EQ(EncodeBase64("Brolm!"), "QnJvbG0h");
+  const struct {
+    const char* text;
+    std::size_t max;
+  } bad[] = {{"QnJvbG0", 100},    {"QnJv bG0h", 100}, {"QnJv\nbG0h", 100}, {"Qn=vbG0h", 100},
+             {"QnJvbG0h====", 100}, {"QnJvbG0*", 100},  {"QnJvbG0h", 5},     {"=QnJvbG0", 100}};
+  for (const auto& b : bad) {
+    std::string out;
+    EXPECT_FALSE(DecodeBase64(b.text, b.max, out)) << b.text;
+  }
+  std::string out;
+  EXPECT_TRUE(DecodeBase64("QnJvbG0h", 6, out));
+  EXPECT_EQ(out, "Brolm!");
 }
