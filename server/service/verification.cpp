@@ -1,9 +1,27 @@
 #include "verification.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// How many verdicts are kept.
+constexpr std::size_t kRememberedVerdicts = 4096;
+
+std::string Sha256(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+    return "";
+  }
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+}  // namespace
 
 VerificationPool::VerificationPool(ReplayVerifier verifier, int threads, std::size_t max_waiting)
     : verifier_(std::move(verifier)), max_waiting_(max_waiting) {
@@ -27,15 +45,35 @@ VerificationPool::~VerificationPool() {
 }
 
 std::optional<std::future<ReplayVerdict>> VerificationPool::Submit(std::string replay) {
+  std::string digest = Sha256(replay);
   std::future<ReplayVerdict> verdict;
   {
     std::lock_guard lock(mutex_);
+    if (const auto known = verdicts_.find(digest); !digest.empty() && known != verdicts_.end()) {
+      std::promise<ReplayVerdict> at_once;
+      at_once.set_value(known->second);
+      return at_once.get_future();
+    }
     if (stop_ || queue_.size() >= max_waiting_) return std::nullopt;
-    queue_.push_back(Job{std::move(replay), {}});
+    queue_.push_back(Job{std::move(replay), std::move(digest), {}});
     verdict = queue_.back().verdict.get_future();
   }
   wake_.notify_one();
   return verdict;
+}
+
+std::size_t VerificationPool::Played() {
+  std::lock_guard lock(mutex_);
+  return played_;
+}
+
+void VerificationPool::Remember(const std::string& digest, const ReplayVerdict& verdict) {
+  if (digest.empty() || !verdicts_.emplace(digest, verdict).second) return;
+  remembered_.push_back(digest);
+  if (remembered_.size() > kRememberedVerdicts) {
+    verdicts_.erase(remembered_.front());
+    remembered_.pop_front();
+  }
 }
 
 std::size_t VerificationPool::Waiting() {
@@ -62,9 +100,11 @@ void VerificationPool::Work() {
     }
     const auto start = std::chrono::steady_clock::now();
     ReplayVerdict verdict;
+    bool threw = false;
     try {
       verdict = verifier_(job.replay);
     } catch (const std::exception& e) {
+      threw = true;
       verdict = {};
       verdict.error = std::string("the replay could not be played: ") + e.what();
     }
@@ -73,6 +113,10 @@ void VerificationPool::Work() {
     {
       std::lock_guard lock(mutex_);
       seconds_per_replay_ = seconds_per_replay_ * 0.8 + took * 0.2;
+      ++played_;
+      // A verdict that came from a failure of the verifier itself is not
+      // the replay's own: it may be played again.
+      if (!threw) Remember(job.digest, verdict);
     }
     job.verdict.set_value(std::move(verdict));
   }

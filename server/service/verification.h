@@ -9,6 +9,10 @@
 // keep a replay decoded and ready while another plays. The queue's bound is
 // what keeps a flood of submissions from making every player wait: a replay
 // that finds it full is not played, and its sender is told to come back.
+//
+// A replay's verdict depends on its bytes alone, so the verdicts of the
+// last replays played are kept by their SHA-256: the same replay sent again
+// (a lost answer, another submission of it) is not played twice.
 #pragma once
 
 #include <condition_variable>
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 // What a replay gave when played again.
@@ -48,8 +53,11 @@ class VerificationPool {
   VerificationPool(const VerificationPool&) = delete;
   VerificationPool& operator=(const VerificationPool&) = delete;
 
-  // The verdict to come for a replay; nothing when the queue is full.
+  // The verdict to come for a replay (at once when it was played lately);
+  // nothing when the queue is full.
   std::optional<std::future<ReplayVerdict>> Submit(std::string replay);
+  // How many replays the verifier has played.
+  std::size_t Played();
   // Replays waiting for a thread now.
   std::size_t Waiting();
   // About how many seconds a replay that finds the queue full should wait
@@ -60,9 +68,12 @@ class VerificationPool {
  private:
   struct Job {
     std::string replay;
+    std::string digest;
     std::promise<ReplayVerdict> verdict;
   };
   void Work();
+  // Under mutex_: keeps a verdict, forgetting the oldest beyond the bound.
+  void Remember(const std::string& digest, const ReplayVerdict& verdict);
 
   const ReplayVerifier verifier_;
   const std::size_t max_waiting_;
@@ -71,5 +82,9 @@ class VerificationPool {
   std::deque<Job> queue_;
   bool stop_ = false;
   double seconds_per_replay_ = 0.5;  // a running average
+  std::size_t played_ = 0;
+  // Verdicts by the replay's SHA-256, and their digests oldest first.
+  std::unordered_map<std::string, ReplayVerdict> verdicts_;
+  std::deque<std::string> remembered_;
   std::vector<std::thread> threads_;
 };

@@ -432,7 +432,7 @@ TEST(ScoreServiceReplays, AFullQueueOfReplaysAnswers503WithTheSecondsToWait) {
   EXPECT_EQ(api.NewScore(Score(1234), "10.0.0.1").status, 201);
 }
 
-TEST(ScoreServiceReplays, AVerifierThatThrowsRefusesTheReplayAndThePoolGoesOn) {
+TEST(ScoreServiceReplays, AVerifierThatThrowsRefusesTheReplayAndAReplayIsPlayedOnce) {
   int calls = 0;
   VerificationPool pool(
       [&](const std::string& replay) -> ReplayVerdict {
@@ -451,6 +451,19 @@ TEST(ScoreServiceReplays, AVerifierThatThrowsRefusesTheReplayAndThePoolGoesOn) {
   auto second = pool.Submit("abcd");
   ASSERT_TRUE(second);
   EXPECT_EQ(second->get().total, 4);
+  // The verifier's own failure is not the replay's verdict: it is played
+  // again, and its verdict then kept like any other.
+  auto again = pool.Submit("abc");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->get().total, 3);
+  EXPECT_EQ(calls, 3);
+  for (const char* replay : {"abc", "abcd"}) {
+    auto known = pool.Submit(replay);
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->get().total, static_cast<int>(std::string(replay).size()));
+  }
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(pool.Played(), 3u);
 }
 
 TEST(ScoreServiceReplays, Base64RoundTripsAndRefusesWhatIsNotIt) {
