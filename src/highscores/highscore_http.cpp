@@ -157,7 +157,8 @@ bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
   // The service could not play the replay, or it gave another score: it
   // will never take this one.
   if (reply.status == 400 && error_.find("replay") != std::string::npos) {
-    error_ = "score service: replay refused: " + error_.substr(std::string("score service: ").size());
+    error_ = "score service: replay refused: " +
+             error_.substr(std::string("score service: 400 ").size());
   }
   return false;
 }

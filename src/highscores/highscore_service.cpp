@@ -187,9 +187,20 @@ std::vector<std::string> T_HighscoreService::TakeLog() {
 }
 
 std::vector<std::string> T_HighscoreService::WaitingReplays() const {
-  std::lock_guard lock(core_->mutex);
+  std::vector<PendingScore> scores;
+  bool loaded = false;
+  {
+    std::lock_guard lock(core_->mutex);
+    scores = core_->pending;
+    loaded = core_->loaded;
+  }
+  // Until the worker has read the file, its scores wait there.
+  if (!loaded) {
+    std::vector<PendingScore> file = LoadPendingScores(core_->pending_file);
+    scores.insert(scores.begin(), file.begin(), file.end());
+  }
   std::vector<std::string> names;
-  for (const PendingScore& p : core_->pending) {
+  for (const PendingScore& p : scores) {
     if (!p.replay.empty()) names.push_back(p.replay);
   }
   return names;
@@ -367,7 +378,7 @@ void T_HighscoreService::Core::SendPending(HighscoreBackend& client, bool& serve
         why = "it has no replay";
       } else if (auto bytes = platform::ReadFile(replay_folder + p.replay, kMaxReplayBytes)) {
         replay.assign(bytes->begin(), bytes->end());
-        if (replay.empty()) why = "its replay " + p.replay + " is empty";
+        if (replay.empty()) why = "its replay " + replay_folder + p.replay + " is empty";
       } else {
         why = "its replay " + replay_folder + p.replay + " is missing, unreadable or too large";
       }

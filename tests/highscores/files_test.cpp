@@ -92,9 +92,9 @@ TEST(HighscoreSettingsFile, TheEnvironmentOverridesTheDataFolderFile) {
 
 TEST(PendingScoresFile, WhatIsWrittenIsReadBack) {
   std::vector<PendingScore> scores(2);
-  scores[0] = {NewSubmissionName(), "3", "Señor\tTab\n", "", "novicev", 120};
+  scores[0] = {NewSubmissionName(), "3", "Señor\tTab\n", "", "novicev", 120, ""};
   scores[1] = {NewSubmissionName(), "12",          "Bo", "0123456789abcdef0123456789abcdef",
-               "professionalv",     kMaxLevelTotal};
+               "professionalv",     kMaxLevelTotal, ""};
   const auto back = ParsePendingScores(SerializePendingScores(scores));
   ASSERT_EQ(back.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
@@ -106,6 +106,29 @@ TEST(PendingScoresFile, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(back[i].score, scores[i].score);
   }
   EXPECT_NE(scores[0].submission, scores[1].submission);
+}
+
+TEST(PendingScoresFile, AScoreKeepsItsReplayAndALineOfAnOlderVersionStillReads) {
+  PendingScore with{NewSubmissionName(), "4", "Ann", "", "amateurv", 321, ""};
+  with.replay = "20261216-021500-000001.rpl";
+  PendingScore without{NewSubmissionName(), "4", "Ann", "", "amateurv", 322, ""};
+  const std::string text = SerializePendingScores({with, without});
+  // A score without a replay is written as before replays existed.
+  EXPECT_NE(text.find("\t416e6e\t20261216-021500-000001.rpl\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t322\t416e6e\n"), std::string::npos) << text;
+  const auto back = ParsePendingScores(text);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].replay, with.replay);
+  EXPECT_EQ(back[1].replay, "");
+  // A line an older version wrote: six fields.
+  std::size_t bad = 0;
+  const auto old = ParsePendingScores(
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\n", &bad);
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(bad, 0u);
+  EXPECT_EQ(old[0].score, 5);
+  EXPECT_EQ(old[0].name, "Ana");
+  EXPECT_EQ(old[0].replay, "");
 }
 
 TEST(PendingScoresFile, LinesThatDoNotReadAreDropped) {
@@ -122,7 +145,13 @@ TEST(PendingScoresFile, LinesThatDoNotReadAreDropped) {
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t99999999999\t41",   // score
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5x\t416e61",        // score
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416",            // odd name
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\textra",  // long
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\tr.rpl\tx",  // long
+      // Replay names that are not a file of the replays folder.
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\t",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\t../1.prf",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\t/etc/passwd",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\t.hidden",
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\tr pl",
       // Scores no level can produce, as a hand-edited file holds them.
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t0\t416e61",
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t-1000000\t416e61",
@@ -163,7 +192,7 @@ TEST(PendingScoresFile, ALongFileIsReadToTheEnd) {
     char submission[40];
     std::snprintf(submission, sizeof submission, "%032zx", i);
     scores[i] = {submission, "1",       std::string(90, 'n'),
-                 "",         "novicev", static_cast<int>(1 + i % kMaxLevelTotal)};
+                 "",         "novicev", static_cast<int>(1 + i % kMaxLevelTotal), ""};
   }
   ASSERT_TRUE(SavePendingScores(path, scores));
   ASSERT_GT(std::filesystem::file_size(path), 16u << 20);
@@ -180,7 +209,7 @@ TEST(PendingScoresFile, ItIsReadableByItsOwnerOnly) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/pending.txt";
   const std::string archive = std::string(pattern) + "/archive.txt";
-  const std::vector<PendingScore> scores = {{NewSubmissionName(), "1", "Ana", "", "novicev", 9}};
+  const std::vector<PendingScore> scores = {{NewSubmissionName(), "1", "Ana", "", "novicev", 9, ""}};
   ASSERT_TRUE(SavePendingScores(path, scores));
   ASSERT_TRUE(ArchivePendingScores(archive, scores));
   for (const std::string& p : {path, archive}) {

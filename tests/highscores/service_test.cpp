@@ -51,7 +51,7 @@ class HighscoreWorker : public HighscoreServerTest {
     for (std::size_t i = 0; i < n; ++i) {
       char submission[40];
       std::snprintf(submission, sizeof submission, "%032zx", i);
-      scores[i] = {submission, "1", name, id, "novicev", static_cast<int>(10 + i % 900)};
+      scores[i] = {submission, "1", name, id, "novicev", static_cast<int>(10 + i % 900), ""};
     }
     return scores;
   }

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
 
 #include "fake_verifier.h"
 #include "highscores/highscore_http.h"
+#include "highscores/highscore_service.h"
+#include "highscores/pending_scores.h"
 #include "routes.h"
 #include "score_api.h"
 
@@ -271,4 +277,97 @@ TEST(HttpHighscoreClient, NoServerAndAHungServerFailWithinTheTimeouts) {
   canceller.join();
   EXPECT_NE(waiting.LastError().find("cancelled"), std::string::npos);
   release = true;
+}
+
+namespace {
+
+// A data folder of its own for a worker, with a replays/ folder.
+struct WorkerFolder {
+  std::filesystem::path dir;
+  WorkerFolder() {
+    dir = std::filesystem::temp_directory_path() /
+          ("brolm-worker-" + std::to_string(::getpid()) + "-" + NewSubmissionName().substr(0, 8));
+    std::filesystem::create_directories(dir / "replays");
+  }
+  ~WorkerFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Replay(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / "replays" / name, std::ios::binary) << bytes;
+  }
+  std::string Pending() const { return (dir / "highscores-pending.txt").string(); }
+  std::string Archive() const { return (dir / "highscores-archive.txt").string(); }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+}  // namespace
+
+TEST(HttpHighscoreWorker, AScoreGoesWithItsReplayAndOneTheServiceCannotVerifyIsKept) {
+  ServiceLimits limits;
+  limits.enabled = false;
+  MemoryService service(limits);
+  TestServer server([&](httplib::Server& s) { InstallRoutes(s, service.api, ""); });
+  WorkerFolder folder;
+  folder.Replay("r150.rpl", FakeReplay(150));
+  folder.Replay("empty.rpl", "");
+  {
+    T_HighscoreService worker(At(server.Url()), folder.Pending(), folder.Archive());
+    worker.SubmitScore("1", "Ann", "", "Novice", 150, "r150.rpl");
+    worker.SubmitScore("1", "Ann", "", "Novice", 160, "gone.rpl");   // no such file
+    worker.SubmitScore("1", "Ann", "", "Novice", 165, "empty.rpl");  // nothing in it
+    worker.SubmitScore("1", "Ann", "", "Novice", 170, "r150.rpl");   // another total
+    worker.SubmitScore("1", "Ann", "", "Novice", 180);               // no replay at all
+    worker.WaitIdle();
+    EXPECT_EQ(worker.PendingCount(), 0u);
+    EXPECT_TRUE(worker.WaitingReplays().empty());
+    const std::string log = Joined(worker.TakeLog());
+    EXPECT_NE(log.find("gone.rpl is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("empty.rpl is empty"), std::string::npos) << log;
+    EXPECT_NE(log.find("replay refused: the replay does not reproduce the score"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("it has no replay"), std::string::npos) << log;
+  }
+  // Only the score its replay gives is recorded; the others are kept, never
+  // lost.
+  ASSERT_EQ(service.store.rows.size(), 1u);
+  EXPECT_EQ(service.store.rows[0].second, 150);
+  const auto archived = LoadPendingScores(folder.Archive());
+  std::vector<int> scores;
+  for (const PendingScore& p : archived) scores.push_back(p.score);
+  EXPECT_EQ(scores, (std::vector<int>{160, 165, 170, 180}));
+  EXPECT_TRUE(LoadPendingScores(folder.Pending()).empty());
+}
+
+TEST(HttpHighscoreWorker, TheReplaysOfScoresStillWaitingAreNamed) {
+  // Nobody listens: the scores wait.
+  int closed_port = 0;
+  {
+    httplib::Server s;
+    closed_port = s.bind_to_any_port("127.0.0.1");
+  }
+  WorkerFolder folder;
+  folder.Replay("a.rpl", FakeReplay(10));
+  PendingScore earlier{NewSubmissionName(), "1", "Ann", "", "novicev", 10, ""};
+  earlier.replay = "a.rpl";
+  ASSERT_TRUE(SavePendingScores(folder.Pending(), {earlier}));
+  T_HighscoreService worker(At("http://127.0.0.1:" + std::to_string(closed_port)),
+                            folder.Pending(), folder.Archive());
+  worker.SubmitScore("1", "Ann", "", "Novice", 20, "b.rpl");
+  worker.SubmitScore("1", "Ann", "", "Novice", 30);
+  worker.WaitIdle();
+  EXPECT_EQ(worker.WaitingReplays(), (std::vector<std::string>{"a.rpl", "b.rpl"}));
+  worker.Stop();
+  // What the file keeps is what a next start names.
+  const auto file = LoadPendingScores(folder.Pending());
+  ASSERT_EQ(file.size(), 3u);
+  EXPECT_EQ(file[0].replay, "a.rpl");
+  EXPECT_EQ(file[1].replay, "b.rpl");
+  EXPECT_EQ(file[2].replay, "");
 }
