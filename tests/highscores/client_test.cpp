@@ -419,6 +419,17 @@ TEST_F(HighscoreClient, TheServerRefusesImpossibleScoresAndFloods) {
     calls += 2;
   }
   EXPECT_EQ(Count("novicev"), 0);
+  // The verified tables are the score service's: the game's account can
+  // neither write a score there nor read one.
+  for (const char* table : {"verified_novicev", "verified_amateurv", "verified_professionalv"}) {
+    EXPECT_NE(call("CALL SUBMIT_CATEGORY('" + id + "', 10, '" + table + "', NULL)")
+                  .find("unknown category"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(call(std::string("SELECT name, score FROM ") + table), "") << table;
+    EXPECT_NE(call("CALL SUBMIT_BATCH('[]')"), "");
+    EXPECT_EQ(Count(table), 0) << table;
+  }
   for (const int score : {1, kMaxLevelTotal}) {
     EXPECT_EQ(call("CALL SUBMIT('" + id + "', " + std::to_string(score) + ")"), "") << score;
     ++calls;
