@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Benchmarks of the shared highscores through the score service: a local
 # cluster of 1 node, then of 3, each filled with 1,000,000 score rows spread
-# over two months in the first category's table, one service copy without
-# rate limits, and bench/score_service_bench (submissions a second from 8
-# and 32 clients at once; ranking latency for each period).
+# over two months in the first category's verified table, one service copy
+# without rate limits, 64 levels recorded by the autoplayer, and
+# bench/score_service_bench (submissions a second, each with a replay, from
+# 8 and 32 clients at once, with replays the service plays anew and with
+# replays it played before; ranking latency for each period).
 #   bench/score-service.sh [BUILD]      (default build-release)
 #   NODES=3 bench/score-service.sh      (only the cluster of 3)
 # Needs a few minutes and a few GB of disk in $TMPDIR.
@@ -11,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-release}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target brolm-score-service score_service_bench -j "$(nproc)" >/dev/null
+cmake --build "$build" --target brolm brolm-score-service score_service_bench -j "$(nproc)" >/dev/null
 export BROLM_SCORE_SERVICE="$PWD/$build/brolm-score-service"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/brolm-score-bench.XXXXXX")"
@@ -32,13 +34,29 @@ fill() { # 1,000,000 rows of 2,000 players, one every 5.184 s over 60 days
                          CHAR(65 + seq DIV 676)) FROM seq_1_to_2000"
   local b
   for b in $(seq 0 9); do
-    "${sql[@]}" -e "INSERT INTO novicev (player, name, score, time)
+    "${sql[@]}" -e "INSERT INTO verified_novicev (player, name, score, time)
       SELECT p.id, p.name, 1 + s.seq * 7919 % 17000,
              now() - INTERVAL (s.seq * 5184 DIV 1000) SECOND
       FROM seq_$((b * 100000 + 1))_to_$(((b + 1) * 100000)) s
       JOIN players p ON p.online_id = LPAD(HEX(s.seq % 2000 + 1), 32, '0')"
   done
 }
+
+# 64 levels of the autoplayer's, each with its replay: "REPLAY TOTAL TABLE".
+record() {
+  local k data total
+  : >"$work/levels"
+  for k in $(seq 1 64); do
+    data="$work/level$k"
+    mkdir -p "$data"
+    printf 'url=http://127.0.0.1:1\n' >"$data/highscores.ini"
+    total="$("$build/brolm" --headless --no-draw --autoplay 1 --setup 3:3:0 --random-start "$k" \
+      --data "$data" | sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' | head -1)"
+    printf '%s\t%s\tnovicev\n' "$(find "$data/replays" -type f | head -1)" "$total" >>"$work/levels"
+  done
+  echo "replays: $(du -cb "$work"/level*/replays/* | tail -1 | cut -f1) bytes for 64 levels"
+}
+record
 
 for nodes in ${NODES:-1 3}; do
   echo "== $nodes node(s)"
@@ -51,7 +69,8 @@ for nodes in ${NODES:-1 3}; do
   echo "filled in $(($(date +%s) - start)) s"
   server/score-service start "$work/service" --db "$work/cluster/client.ini" --no-rate-limits \
     --pool 16 --threads 48
-  BROLM_SCORE_SERVICE_URL="$(cat "$work/service/url")" "$build/score_service_bench" \
+  BROLM_SCORE_SERVICE_URL="$(cat "$work/service/url")" BROLM_BENCH_REPLAYS="$work/levels" \
+    "$build/score_service_bench" \
     --benchmark_counters_tabular=true
   server/score-service stop "$work/service"
   server/local-cluster stop "$work/cluster"

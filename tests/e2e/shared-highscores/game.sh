@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game on a shared server: with only url= in highscores.ini (no database
 # settings at all), the autoplayer finishes a level, its total goes to the
-# score service, the profile keeps the id the service gave, and the ranking
-# the service serves holds the player's total. Then the highscores window,
+# score service with the level's replay, which the service plays again, the
+# profile keeps the id the service gave, and the ranking the service serves
+# holds the player's total. Then the highscores window,
 # opened with the mouse, shows it (screenshots in OUTDIR/shots).
 # Usage: game.sh BROLM OUTDIR
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -20,6 +21,11 @@ total="$(sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' "$out/autoplay.txt" | head 
 [ -n "$total" ] && [ "$total" -gt 0 ] || fail "no level total in $out/autoplay.txt"
 [ ! -s "$out/data/highscores-pending.txt" ] ||
   fail "the total still waits: $(cat "$out/data/highscores-pending.txt")"
+# It went with its replay, and the service played it again: nothing was
+# set aside.
+[ ! -e "$out/data/highscores-archive.txt" ] ||
+  fail "the total was set aside: $(cat "$out/data/highscores-archive.txt") $(grep Highscores "$out/data/DebugLog.txt")"
+ls "$out/data/replays/"* >/dev/null || fail "the level left no replay"
 grep -q "Highscores: score service $url" "$out/data/DebugLog.txt" ||
   fail "the game did not use the score service"
 

@@ -54,3 +54,39 @@ node_sql() {
   mariadb --no-defaults --socket="$socket" --user=root --batch --skip-column-names brolm \
     -e "SET SESSION wsrep_sync_wait=15; $2"
 }
+
+# record BROLM DIR [SEED] -> "REPLAY<TAB>TOTAL<TAB>TABLE": the autoplayer
+# plays one level in a data folder of its own (DIR, made anew), which
+# records its replay; the level's total and the table the game sends it to
+# (a new player is a novice).
+record() {
+  local brolm="$1" dir="$2" seed="${3:-1}" total replay
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  # Its total is not sent anywhere: the highscores settings name no server.
+  printf 'url=http://127.0.0.1:1\n' >"$dir/highscores.ini"
+  BROLM_HIGHSCORES_URL="" "$brolm" --headless --no-draw --autoplay 1 --setup 3:3:0 \
+    --random-start "$seed" --data "$dir" >"$dir/autoplay.txt" 2>&1 ||
+    fail "the autoplayer failed: $(tail -3 "$dir/autoplay.txt")"
+  total="$(sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' "$dir/autoplay.txt" | head -1)"
+  replay="$(find "$dir/replays" -type f | sort | head -1)"
+  [ -n "$total" ] && [ -s "$replay" ] || fail "no level or no replay in $dir"
+  printf '%s\t%s\tnovicev\n' "$replay" "$total"
+}
+
+# A score's JSON with a replay file's bytes: score_json ID TABLE SCORE SUBMISSION FILE
+score_json() {
+  printf '{"id":"%s","category":"%s","score":%s,"submission":"%s","replay":"%s"}' \
+    "$1" "$2" "$3" "$4" "$(base64 -w0 "$5")"
+}
+
+# http_file METHOD PATH FILE: as http, with the body read from a file.
+http_file() {
+  local body status
+  body="$(mktemp)"
+  status="$(curl -sS -o "$body" -w '%{http_code}' --max-time 60 -X "$1" \
+    -H 'Content-Type: application/json' --data-binary "@$3" "${base:-$url}$2" 2>/dev/null)" ||
+    true
+  echo "${status:-000} $(cat "$body")"
+  rm -f "$body"
+}

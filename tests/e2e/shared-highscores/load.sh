@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # 200 scores from 8 players at once through the score service while the
 # cluster's first node is killed and started again: every score is recorded
-# exactly once, every node holds the same rows afterwards, and the rankings
-# show every score.
+# exactly once, every node holds the same rows afterwards, and the ranking
+# shows the best of them. Each player sends the total of a level the
+# autoplayer played, with its replay, 25 times under new submission names
+# (the service plays each replay once and keeps its verdict).
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
+brolm="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The phase is replaced, never rewritten in place: a client never reads it half written.
@@ -13,6 +16,12 @@ phase 0
 : >"$work/results"
 cluster="$BROLM_SERVER/local-cluster"
 tables=(novicev amateurv professionalv)
+# A level for each player, its replay as the JSON string it is sent as.
+for c in $(seq 1 8); do
+  IFS=$'\t' read -r replay total _ < <(record "$brolm" "$work/level$c" $((10 + c)))
+  echo "$total" >"$work/total$c"
+  base64 -w0 "$replay" >"$work/replay$c"
+done
 
 # One player: 25 scores, the first 8 with every node up, the next 8 with
 # node 1 gone, the rest while it comes back. A score without an answer is
@@ -24,11 +33,12 @@ client() {
     need=$((k < 8 ? 0 : k < 16 ? 1 : 2))
     while [ "$(cat "$work/phase")" -lt $need ]; do sleep 0.05; done
     sub="$(hex32)"
-    score=$((c * 100 + k + 1))
-    table="${tables[$((k % 3))]}"
+    score="$(cat "$work/total$c")"
+    table=novicev
+    printf '{"id":"%s","category":"%s","score":%s,"submission":"%s","replay":"%s"}' \
+      "$id" "$table" "$score" "$sub" "$(cat "$work/replay$c")" >"$work/body$c"
     for tries in $(seq 1 100); do
-      r="$(http POST /v1/scores \
-        "{\"id\":\"$id\",\"category\":\"$table\",\"score\":$score,\"submission\":\"$sub\"}")"
+      r="$(http_file POST /v1/scores "$work/body$c")"
       case "${r%% *}" in
         201 | 200) break ;;
         503 | 000) sleep 0.2 ;;
@@ -80,27 +90,31 @@ echo "resent after no answer: $(awk -F'\t' '$5 > 1' "$work/results" | wc -l)"
 # Every node: the same rows, and exactly the scores sent.
 cut -f1,2 "$work/results" | sort >"$work/sent"
 # (Other checks on the same cluster leave rows of other players.)
-rows="SELECT submission, score FROM novicev WHERE name LIKE 'Loader $run %' UNION ALL
-      SELECT submission, score FROM amateurv WHERE name LIKE 'Loader $run %' UNION ALL
-      SELECT submission, score FROM professionalv WHERE name LIKE 'Loader $run %'"
+rows="SELECT submission, score FROM verified_novicev WHERE name LIKE 'Loader $run %' UNION ALL
+      SELECT submission, score FROM verified_amateurv WHERE name LIKE 'Loader $run %' UNION ALL
+      SELECT submission, score FROM verified_professionalv WHERE name LIKE 'Loader $run %'"
 for i in 1 2 3; do
   node_sql "$i" "$rows" | sort >"$work/node$i"
   cmp -s "$work/sent" "$work/node$i" ||
     fail "node $i holds other rows than were sent: $(diff "$work/sent" "$work/node$i" | head)"
 done
 for t in "${tables[@]}"; do
-  counts="$("$cluster" status "$BROLM_CLUSTER_DIR" --count "$t" | sort -u)"
-  [ "$(wc -l <<<"$counts")" -eq 1 ] || fail "the nodes count $t differently: $counts"
+  counts="$("$cluster" status "$BROLM_CLUSTER_DIR" --count "verified_$t" | sort -u)"
+  [ "$(wc -l <<<"$counts")" -eq 1 ] || fail "the nodes count verified_$t differently: $counts"
 done
 
-# The rankings: every score of each table, best first.
-for t in "${tables[@]}"; do
-  ranking "$t" | grep "^Loader $run " >"$work/ranking-$t" || true
-  sort -t$'\t' -k2,2nr "$work/ranking-$t" -c ||
-    fail "the $t ranking is not best first"
-  awk -F'\t' -v t="$t" '$1 == t { print $2 "\t" $3 }' "$work/expected" | sort >"$work/want"
-  sort "$work/ranking-$t" | cmp -s - "$work/want" ||
-    fail "the $t ranking misses scores: $(sort "$work/ranking-$t" | diff - "$work/want" | head)"
+# The ranking, best first, holds the best of this run's scores: as many of
+# them as it shows, none left out above them.
+ranking novicev >"$work/ranking"
+[ "$(wc -l <"$work/ranking")" -eq 100 ] || fail "the ranking has $(wc -l <"$work/ranking") rows"
+sort -t$'\t' -k2,2nr "$work/ranking" -c || fail "the ranking is not best first"
+grep "^Loader $run " "$work/ranking" | cut -f2 >"$work/shown" || fail "no score of this run shown"
+cut -f3 "$work/expected" | sort -nr | head -n "$(wc -l <"$work/shown")" >"$work/best"
+cmp -s "$work/shown" "$work/best" ||
+  fail "the ranking misses scores: $(diff "$work/shown" "$work/best" | head)"
+# The players' names in it are this run's.
+grep "^Loader $run " "$work/ranking" | cut -f1 | sort -u | while read -r name; do
+  grep -q "	$name	" "$work/expected" || fail "$name is in the ranking but sent nothing"
 done
 
 # The log: a line per request, and no online id or submission name in it.

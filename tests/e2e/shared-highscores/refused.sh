@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # What the score service refuses, on the real cluster: impossible or
-# malformed requests get 400 and leave no row on any node; a player or an
+# malformed requests (a score without its replay, or with one that is not
+# base64, cut short or too large, among them) get 400 and leave no row on
+# any node; a player or an
 # address over its rate gets 429 with Retry-After; with no database node
 # answering, 503 (and the service keeps running).
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
+brolm="$1"
 work="$(mktemp -d)"
 copies=()
 cleanup() {
@@ -15,18 +18,28 @@ trap cleanup EXIT
 
 rows() {
   node_sql "$1" "SELECT (SELECT COUNT(*) FROM players) + (SELECT COUNT(*) FROM novicev) +
-                        (SELECT COUNT(*) FROM amateurv) + (SELECT COUNT(*) FROM professionalv)"
+                        (SELECT COUNT(*) FROM amateurv) + (SELECT COUNT(*) FROM professionalv) +
+                        (SELECT COUNT(*) FROM verified_novicev) +
+                        (SELECT COUNT(*) FROM verified_amateurv) +
+                        (SELECT COUNT(*) FROM verified_professionalv)"
 }
 id="$(new_id "Careful Player")"
 before=()
 for i in 1 2 3; do before+=("$(rows "$i")"); done
 
+IFS=$'\t' read -r replay total _ < <(record "$brolm" "$work/player" 5)
+rep64="$(base64 -w0 "$replay")"
 sub="$(hex32)"
-score() { echo "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$1,\"submission\":\"$sub\"}"; }
+# A score with a real replay: refused for what it says, not for a replay.
+score() { echo "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$1,\"submission\":\"$sub\",\"replay\":\"$rep64\"}"; }
 bad_scores=(
   "$(score 0)" "$(score -1000000)" "$(score 2147483647)" "$(score -2147483648)"
   "$(score 1.5)" "$(score '"12"')" "$(score 99999999999999999999)"
-  "{\"id\":\"ffffffffffffffffffffffffffffffff\",\"category\":\"novicev\",\"score\":10,\"submission\":\"$sub\"}"
+  "{\"id\":\"ffffffffffffffffffffffffffffffff\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$sub\",\"replay\":\"$rep64\"}"
+  "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$sub\"}"
+  "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$sub\",\"replay\":\"\"}"
+  "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$sub\",\"replay\":\"not base64!\"}"
+  "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$sub\",\"replay\":\"${rep64:0:$((${#rep64} - 4))}\"}"
   "{\"id\":\"$id\",\"category\":\"players\",\"score\":10,\"submission\":\"$sub\"}"
   "{\"id\":\"$id\",\"category\":\"novicev; DROP TABLE novicev\",\"score\":10,\"submission\":\"$sub\"}"
   "{\"id\":\"$id' OR '1'='1\",\"category\":\"novicev\",\"score\":10,\"submission\":\"$sub\"}"
@@ -37,8 +50,13 @@ bad_scores=(
 )
 for body in "${bad_scores[@]}"; do
   r="$(http POST /v1/scores "$body")"
-  [ "${r%% *}" = 400 ] || fail "score $body: $r"
+  [ "${r%% *}" = 400 ] || fail "score ${body:0:200}: $r"
 done
+# A replay larger than any level's is not read.
+head -c 300000 /dev/zero >"$work/huge.rpl"
+score_json "$id" novicev "$total" "$sub" "$work/huge.rpl" >"$work/huge.json"
+r="$(http_file POST /v1/scores "$work/huge.json")"
+[ "${r%% *}" = 413 ] || [ "${r%% *}" = 400 ] || fail "a replay of 300,000 bytes: ${r:0:200}"
 bad_names=('{"name":""}' '{"name":" Ann"}' '{"name":"<red>Ann</red>"}' '{"name":"Robert'"'"');--"}'
   '{"name":"abcdefghijklmnopqrstuvwxyz"}' '{"name":"Ann\u0000"}' '{"name":42}' '{}')
 for body in "${bad_names[@]}"; do
@@ -67,12 +85,12 @@ copies+=("$limited")
 base="$(cat "$limited/url")"
 id="$(new_id "Eager Player")"
 for k in 1 2 3; do
-  r="$(http POST /v1/scores "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$k,\"submission\":\"$(hex32)\"}")"
+  r="$(http POST /v1/scores "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$(hex32)\",\"replay\":\"$rep64\"}")"
   [ "${r%% *}" = 201 ] || fail "score $k of 3: $r"
 done
+score_json "$id" novicev "$total" "$(hex32)" "$replay" >"$work/fourth.json"
 headers="$(curl -sS -D - -o /dev/null -H 'Content-Type: application/json' --data-binary \
-  "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":4,\"submission\":\"$(hex32)\"}" \
-  "$base/v1/scores")"
+  "@$work/fourth.json" "$base/v1/scores")"
 grep -q '^HTTP/1.1 429' <<<"$headers" || fail "a fourth score in a minute: $headers"
 wait_s="$(sed -n 's/^Retry-After: *\([0-9]*\).*/\1/Ip' <<<"$headers")"
 [ -n "$wait_s" ] && [ "$wait_s" -ge 1 ] && [ "$wait_s" -le 20 ] || fail "Retry-After: $headers"
