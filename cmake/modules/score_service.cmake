@@ -12,7 +12,9 @@ target_include_directories(brolm_score_service PUBLIC ${CMAKE_SOURCE_DIR}/server
 target_link_libraries(brolm_score_service PUBLIC brolm_core PkgConfig::CPP_HTTPLIB)
 brolm_target_flags(brolm_score_service)
 
-add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp)
+# The service plays submitted replays again with the game's own rules.
+add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp
+                                   ${CMAKE_SOURCE_DIR}/server/service/game_verifier.cpp)
 target_link_libraries(brolm-score-service PRIVATE brolm_score_service)
 brolm_target_flags(brolm-score-service)
 

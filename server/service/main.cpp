@@ -6,14 +6,21 @@
 //   brolm-score-service --db INI [--listen ADDR] [--port P] [--url-file FILE]
 //                       [--pool N] [--threads N] [--no-rate-limits]
 //                       [--id-rate N] [--address-rate N] [--trusted-proxy ADDR]
+//                       [--players N] [--replay-queue N]
 //
 // --db: the database settings (score_db.h); --port 0 (the default) takes a
 // free port, written as http://ADDR:PORT to --url-file once it listens;
 // --id-rate and --address-rate: submissions per online id and requests per
 // address per minute; --trusted-proxy: the address of a proxy whose
-// X-Forwarded-For header names the real client. One line per request goes
-// to standard error: time, method, path, status, milliseconds (no ids, no
-// addresses). SIGTERM and SIGINT end it.
+// X-Forwarded-For header names the real client; --players: the threads
+// that play submitted replays again (default 1: the game's rules run one
+// replay at a time in a process, so a second thread only has the next
+// replay read while one plays); --replay-queue: how many replays may wait
+// for them before a submission is told to come back (503, Retry-After;
+// default 32). One line per request goes to standard error: time, method,
+// path, status, milliseconds (no ids, no addresses), and one for each
+// replay refused (its submission and what differed). SIGTERM and SIGINT end
+// it.
 #include <httplib.h>
 #include <mysql.h>
 #include <signal.h>
@@ -29,6 +36,7 @@
 #include <string>
 #include <thread>
 
+#include "game_verifier.h"
 #include "routes.h"
 #include "score_api.h"
 #include "score_db.h"
@@ -40,7 +48,8 @@ thread_local std::chrono::steady_clock::time_point request_start;
 int Usage() {
   std::cerr << "usage: brolm-score-service --db INI [--listen ADDR] [--port P] [--url-file FILE]\n"
                "         [--pool N] [--threads N] [--no-rate-limits] [--id-rate N]\n"
-               "         [--address-rate N] [--trusted-proxy ADDR]\n";
+               "         [--address-rate N] [--trusted-proxy ADDR] [--players N]\n"
+               "         [--replay-queue N]\n";
   return 2;
 }
 
@@ -66,7 +75,7 @@ std::string Now() {
 
 int main(int argc, char** argv) {
   std::string db_file, listen = "127.0.0.1", url_file, trusted_proxy;
-  int port = 0, threads = 16;
+  int port = 0, threads = 16, players = 1, replay_queue = 32;
   ScoreDbSettings db_settings;
   ServiceLimits limits;
   for (int i = 1; i < argc; ++i) {
@@ -111,6 +120,10 @@ int main(int argc, char** argv) {
       limits.address_burst = std::max(limits.address_per_minute / 2, 1.0);
     } else if (a == "--trusted-proxy") {
       trusted_proxy = value();
+    } else if (a == "--players") {
+      players = number(1, 16);
+    } else if (a == "--replay-queue") {
+      replay_queue = number(1, 100000);
     } else {
       return Usage();
     }
@@ -132,10 +145,16 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // Replays are played without a display or sound.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   mysql_library_init(0, nullptr, nullptr);
   {
     ScoreDatabase db(db_settings);
-    ScoreApi api(db, limits);
+    VerificationPool verification(PlayReplayAgain, players,
+                                  static_cast<std::size_t>(replay_queue));
+    ScoreApi api(db, verification, limits,
+                 [](const std::string& line) { std::fputs((Now() + " " + line + "\n").c_str(), stderr); });
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 
@@ -177,7 +196,8 @@ int main(int argc, char** argv) {
       std::rename(tmp.c_str(), url_file.c_str());
     }
     std::cerr << Now() << " listening on " << url << ", database hosts " << db_settings.hosts.size()
-              << ", pool " << db_settings.pool_size << (limits.enabled ? "" : ", no rate limits")
+              << ", pool " << db_settings.pool_size << ", replay players " << players
+              << (limits.enabled ? "" : ", no rate limits")
               << "\n";
     // SIGTERM and SIGINT are taken by a thread of their own, which stops
     // the server; the other threads never see them.

@@ -7,6 +7,7 @@
 #include "app/script.h"
 #include "app/startup.h"
 #include "game/end_level.h"
+#include "game/replay_recorder.h"
 #include "platform/files.h"
 #include "profile/active_profile.h"
 #include "profile/profile.h"
@@ -92,7 +93,19 @@ void SubmitLevelTotal(int total) {
   if (total == 0 || !CurrentProfile) return;
   ApplyHighscoreResults();  // an id that just arrived goes with this score
   const T_profile& p = *CurrentProfile;
-  Highscores().SubmitScore(p.MyFile_name, p.Player_Name, p.str_Online_id, CurrentCategory(), total);
+  // The level's replay was written just before its total came: the score
+  // service plays it again before it records the score.
+  Highscores().SubmitScore(p.MyFile_name, p.Player_Name, p.str_Online_id, CurrentCategory(), total,
+                           LastReplayFile());
+}
+
+std::vector<std::string> WaitingReplays() {
+  if (service) return service->WaitingReplays();
+  std::vector<std::string> names;
+  for (const PendingScore& p : LoadPendingScores(PendingFile())) {
+    if (!p.replay.empty()) names.push_back(p.replay);
+  }
+  return names;
 }
 
 void ResumePendingHighscores() {
@@ -103,6 +116,8 @@ void ResumePendingHighscores() {
 
 void InstallHighscores() {
   SendLevelTotal = SubmitLevelTotal;
+  // A replay whose score still waits to be sent is kept in replays/.
+  ReplaysStillWaiting = WaitingReplays;
   ScriptSettle = [] {
     if (service) service->WaitIdle();
   };

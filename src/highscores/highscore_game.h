@@ -4,6 +4,9 @@
 // obtains stored in their profiles.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "highscores/highscore_service.h"
 
 // The game's worker, started on first use; its pending scores live in the
@@ -24,11 +27,15 @@ void ForgetHighscores();
 // while the worker has not been started.
 void ApplyHighscoreResults();
 // A finished level's total bonus, for the current profile, to the table of
-// the category it now has. The profile's online id goes with it when it has
+// the category it now has, with the level's replay (LastReplayFile). The profile's online id goes with it when it has
 // one; otherwise the worker asks for one first. A total of 0 is not sent.
 void SubmitLevelTotal(int total);
-// The end of every level hands its total to SubmitLevelTotal; a script's
-// `settle` waits for the worker.
+// The names, in the data folder's replays/, of the replays of the scores
+// still waiting to be sent (kept there until they are).
+std::vector<std::string> WaitingReplays();
+// The end of every level hands its total to SubmitLevelTotal, with its
+// replay; the replays still waiting are kept; a script's `settle` waits for
+// the worker.
 void InstallHighscores();
 // Starts the worker when scores from an earlier run wait in the data folder,
 // so that they are sent without waiting for the next level.
