@@ -17,6 +17,8 @@ add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp
                                    ${CMAKE_SOURCE_DIR}/server/service/game_verifier.cpp)
 target_link_libraries(brolm-score-service PRIVATE brolm_score_service)
 brolm_target_flags(brolm-score-service)
+# It reads the game folder's pictures (the sizes of what a replay clicks).
+add_dependencies(brolm-score-service game_assets)
 
 # The shared highscores end to end: CTest starts a cluster of three nodes and
 # one service before the first check that needs them and stops both after
