@@ -6,15 +6,15 @@ pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(brolm_score_service STATIC ${CMAKE_SOURCE_DIR}/server/service/score_api.cpp
                                        ${CMAKE_SOURCE_DIR}/server/service/score_db.cpp
                                        ${CMAKE_SOURCE_DIR}/server/service/routes.cpp
-                                       ${CMAKE_SOURCE_DIR}/server/service/verification.cpp)
+                                       ${CMAKE_SOURCE_DIR}/server/service/verification.cpp
+                                       ${CMAKE_SOURCE_DIR}/server/service/game_verifier.cpp)
 target_include_directories(brolm_score_service PUBLIC ${CMAKE_SOURCE_DIR}/server/service)
-# The ranking statements and the score limits are the game's own (brolm_core).
+# The ranking statements, the score limits and the rules that play a
+# submitted replay again are the game's own (brolm_core).
 target_link_libraries(brolm_score_service PUBLIC brolm_core PkgConfig::CPP_HTTPLIB)
 brolm_target_flags(brolm_score_service)
 
-# The service plays submitted replays again with the game's own rules.
-add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp
-                                   ${CMAKE_SOURCE_DIR}/server/service/game_verifier.cpp)
+add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp)
 target_link_libraries(brolm-score-service PRIVATE brolm_score_service)
 brolm_target_flags(brolm-score-service)
 # It reads the game folder's pictures (the sizes of what a replay clicks).

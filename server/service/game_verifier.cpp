@@ -18,6 +18,9 @@ std::string CategoryAfter(const std::string& replay, int total) {
   if (!parsed.replay) return "";
   T_profile player;
   player.FromFileBytes(parsed.replay->profile);
+  // As the game has it: the category of the score before the level (which a
+  // score at the very top leaves as it was), then of the score after it.
+  player.Calc_Categoria();
   player.Player_Score = SumaSaturada(player.Player_Score, total);
   player.Calc_Categoria();
   return player.Str_MyCategoria;
@@ -36,7 +39,13 @@ ReplayVerdict PlayReplayAgain(const std::string& replay) {
     case ReplayCheck::Status::kDiffers:
       v.status = ReplayVerdict::Status::kDiffers;
       v.total = check.recomputed.value_or(0);
-      if (!check.recomputed) v.error = "the level never ended" + (v.error.empty() ? "" : ": " + v.error);
+      if (check.recomputed) {
+        v.error = "plays to " + std::to_string(*check.recomputed) + ", not to the " +
+                  std::to_string(check.recorded) + " it holds";
+      } else {
+        v.error = "does not play to its end";
+      }
+      if (!check.error.empty()) v.error += " (" + check.error + ")";
       return v;
     case ReplayCheck::Status::kReproduced:
       break;

@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
-  // Replays are played without a display or sound.
+  // Replays are played without a display or sound, and the traces the
+  // game's rules print on standard output are not the service's log
+  // (standard error).
+  if (!std::freopen("/dev/null", "w", stdout)) std::cerr << "brolm-score-service: stdout kept\n";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   mysql_library_init(0, nullptr, nullptr);

@@ -214,8 +214,9 @@ std::optional<ApiResponse> ScoreApi::RefusedReplay(const std::string& replay, lo
       differs = "the replay cannot be read: " + v.error;
       break;
     case ReplayVerdict::Status::kDiffers:
-      differs = "the replay plays to " + std::to_string(v.total) +
-                ", not to the total it holds" + (v.error.empty() ? "" : " (" + v.error + ")");
+      differs = v.error.empty() ? "the replay plays to " + std::to_string(v.total) +
+                                      ", not to the total it holds"
+                                : "the replay " + v.error;
       break;
     case ReplayVerdict::Status::kReproduced:
       if (v.total != score || replay_table != table) {

@@ -37,7 +37,9 @@ struct ReplayVerdict {
   Status status = Status::kUnreadable;
   int total = 0;         // the total the rules gave (with kReproduced and kDiffers)
   std::string category;  // the player's category key after the level ("Novice", ...)
-  std::string error;     // why, when not reproduced
+  // Why, when not reproduced: for kDiffers, what follows "the replay"
+  // ("plays to 12, not to the 13 it holds").
+  std::string error;
 };
 
 using ReplayVerifier = std::function<ReplayVerdict(const std::string& replay)>;

@@ -19,6 +19,21 @@ unset BROLM_HIGHSCORES_FILE BROLM_HIGHSCORES_HOST BROLM_HIGHSCORES_PORT BROLM_HI
 "$brolm" --headless --no-draw --autoplay 1 --setup 3:3:0 --data "$out/data" >"$out/autoplay.txt"
 total="$(sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' "$out/autoplay.txt" | head -1)"
 [ -n "$total" ] && [ "$total" -gt 0 ] || fail "no level total in $out/autoplay.txt"
+# The game may end while the service still plays the replay: the score then
+# waits and goes at the next start (the run below, which settles first).
+cat >"$out/steps.script" <<'STEPS'
+wait 300
+# Highscores, from the menu.
+click 410 550
+settle
+wait 300
+shot congratulation
+click 400 340
+wait 200
+shot three-hours
+STEPS
+"$brolm" --headless --script "$out/steps.script" --shots "$out/shots" --data "$out/data" \
+  >"$out/window.txt"
 [ ! -s "$out/data/highscores-pending.txt" ] ||
   fail "the total still waits: $(cat "$out/data/highscores-pending.txt")"
 # It went with its replay, and the service played it again: nothing was
@@ -37,19 +52,6 @@ grep -q "\"name\":\"New Player\",\"rank\":[0-9]*,\"score\":$total," <<<"$r" ||
 id="$(node_sql 1 "SELECT online_id FROM players WHERE name = 'New Player' ORDER BY id DESC LIMIT 1")"
 [ -n "$id" ] && grep -q "$id" "$out/data/1.prf" || fail "the profile did not keep its online id"
 
-cat >"$out/steps.script" <<'STEPS'
-wait 300
-# Highscores, from the menu.
-click 410 550
-settle
-wait 300
-shot congratulation
-click 400 340
-wait 200
-shot three-hours
-STEPS
-"$brolm" --headless --script "$out/steps.script" --shots "$out/shots" --data "$out/data" \
-  >"$out/window.txt"
 for shot in congratulation three-hours; do
   [ -s "$out/shots/$shot.png" ] || fail "missing screenshot $shot.png"
 done

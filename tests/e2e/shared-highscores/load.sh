@@ -117,6 +117,8 @@ grep "^Loader $run " "$work/ranking" | cut -f1 | sort -u | while read -r name; d
   grep -q "	$name	" "$work/expected" || fail "$name is in the ranking but sent nothing"
 done
 
-# The log: a line per request, and no online id or submission name in it.
-! grep -Eq '[0-9a-f]{32}' "$BROLM_SERVICE_DIR/service.log" || fail "an id in the service's log"
+# The log: a line per request, and no online id or submission name in it
+# but in the lines of refused replays, which name their submission.
+! grep -v '^[^ ]* submission [0-9a-f]\{32\} refused: ' "$BROLM_SERVICE_DIR/service.log" |
+  grep -Eq '[0-9a-f]{32}' || fail "an id in the service's log"
 echo "200 scores recorded once on every node, node 1 killed and back"

@@ -30,7 +30,12 @@ r="$(http_file POST /v1/scores "$out/good.json")"
 [ "${r%% *}" = 200 ] || fail "the same submission again: $r"
 [ "$(node_sql 2 "SELECT COUNT(*) FROM verified_$table WHERE submission = '$sub'")" = 1 ] ||
   fail "the verified score is not recorded once"
-ranking "$table" | grep -q "^Replay Player	$total\$" || fail "the ranking misses $total"
+# In the ranking, unless a hundred scores at least as high fill it (other
+# checks on the same cluster leave scores of their own).
+ranking "$table" >"$out/ranking"
+grep -q "^Replay Player	$total\$" "$out/ranking" ||
+  { [ "$(wc -l <"$out/ranking")" -eq 100 ] && [ "$(tail -1 "$out/ranking" | cut -f2)" -ge "$total" ]; } ||
+  fail "the ranking misses $total: $(cat "$out/ranking")"
 before=()
 for i in 1 2 3; do before+=("$(rows "$i")"); done
 

@@ -1,0 +1,177 @@
+// The service's verifier with the game's own rules, on a level the game
+// recorded: the replay is reproduced in the category the player has after
+// the level, the service records its score, and a replay changed in a way
+// that matters, or sent with another score or category, is refused.
+#include "game_verifier.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/replay_file.h"
+#include "highscores/base64.h"
+#include "platform/files.h"
+#include "profile/profile.h"
+#include "score_api.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Records what reaches the database.
+class Store : public ScoreStore {
+ public:
+  std::vector<std::pair<std::string, int>> recorded;  // table, score
+  DbResult NewPlayer(const std::string&, std::string&) override { return DbResult::kOk; }
+  DbResult Recorded(const std::string&, const std::string&, const std::string&,
+                    bool& was) override {
+    was = false;
+    return DbResult::kOk;
+  }
+  DbResult Submit(const std::string&, const std::string& table, int score, const std::string&,
+                  bool& already) override {
+    already = false;
+    recorded.emplace_back(table, score);
+    return DbResult::kOk;
+  }
+  DbResult ReadRanking(const std::string&, const std::string&, bool, Ranking&) override {
+    return DbResult::kOk;
+  }
+  bool Ping() override { return true; }
+  std::string LastError() const override { return ""; }
+};
+
+// One level played by the autoplayer through the game, and its replay
+// (once for the suite).
+class GameVerifier : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/brolm-verifier-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = new fs::path(pattern);
+    const std::string command = std::string(BROLM_EXE) + " --headless --no-draw --autoplay 1 " +
+                                "--setup 3:3:1 --random-start 4 --data " +
+                                (*root_ / "data").string() + " > /dev/null 2>&1";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
+    const auto names = platform::ListFolder((*root_ / "data" / "replays").string());
+    ASSERT_TRUE(names && names->size() == 1u);
+    const auto bytes = platform::ReadFile((*root_ / "data" / "replays" / names->front()).string());
+    ASSERT_TRUE(bytes);
+    replay_ = new std::string(bytes->begin(), bytes->end());
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    if (root_) fs::remove_all(*root_, ec);
+    delete root_;
+    delete replay_;
+    root_ = nullptr;
+    replay_ = nullptr;
+  }
+
+  static Replay Decoded() {
+    ReplayParse parsed = DecodeReplay(
+        std::span(reinterpret_cast<const std::uint8_t*>(replay_->data()), replay_->size()));
+    EXPECT_TRUE(parsed.replay) << parsed.error;
+    return parsed.replay ? *parsed.replay : Replay{};
+  }
+  static std::string Encoded(const Replay& r) {
+    const auto bytes = EncodeReplay(r);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // The replay as a player whose score was `score` when the level started.
+  static std::string WithScoreBefore(int score) {
+    Replay r = Decoded();
+    T_profile player;
+    player.FromFileBytes(r.profile);
+    player.Player_Score = score;
+    r.profile = player.ToFileBytes();
+    return Encoded(r);
+  }
+
+  static fs::path* root_;
+  static std::string* replay_;
+};
+
+fs::path* GameVerifier::root_ = nullptr;
+std::string* GameVerifier::replay_ = nullptr;
+
+std::string Body(const std::string& table, int score, const std::string& replay) {
+  static int n = 0;
+  char submission[33];
+  std::snprintf(submission, sizeof submission, "%032x", ++n);
+  return json{{"id", std::string(32, 'a')},
+              {"category", table},
+              {"score", score},
+              {"submission", submission},
+              {"replay", EncodeBase64(replay)}}
+      .dump();
+}
+
+}  // namespace
+
+TEST_F(GameVerifier, ARecordedLevelIsReproducedInThePlayersCategoryAfterIt) {
+  const int total = Decoded().recorded_total;
+  ASSERT_GT(total, 0);
+  const struct {
+    int score_before;
+    const char* category;
+  } cases[] = {{0, "Novice"},
+               {10000 - total - 1, "Novice"},
+               {10000 - total, "Amateur"},
+               {499999, "Professional"},
+               {600000, "Professional"}};
+  for (const auto& c : cases) {
+    const ReplayVerdict v = PlayReplayAgain(WithScoreBefore(c.score_before));
+    EXPECT_EQ(v.status, ReplayVerdict::Status::kReproduced) << c.score_before << ": " << v.error;
+    EXPECT_EQ(v.total, total) << c.score_before;
+    EXPECT_EQ(v.category, c.category) << c.score_before;
+  }
+}
+
+TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
+  const Replay original = Decoded();
+  const int total = original.recorded_total;
+  Replay seed = original;
+  seed.seed ^= 1;
+  Replay more = original;
+  more.recorded_total += 1;
+  Replay steps = original;
+  steps.frames[steps.frames.size() / 2].steps += 1;
+  const std::string cut = replay_->substr(0, replay_->size() - 5);
+
+  Store store;
+  VerificationPool pool(PlayReplayAgain, 1, 4);
+  std::vector<std::string> log;
+  ServiceLimits limits;
+  limits.enabled = false;
+  ScoreApi api(store, pool, limits, [&](const std::string& l) { log.push_back(l); });
+  const struct {
+    const char* what;
+    std::string table;
+    int score;
+    std::string replay;
+    int status;
+  } cases[] = {
+      {"as it was played", "novicev", total, *replay_, 201},
+      {"with a higher score", "novicev", total + 1, *replay_, 400},
+      {"in another category", "amateurv", total, *replay_, 400},
+      {"with another seed", "novicev", total, Encoded(seed), 400},
+      {"holding another total", "novicev", total + 1, Encoded(more), 400},
+      {"with a frame's steps changed", "novicev", total, Encoded(steps), 400},
+      {"cut short", "novicev", total, cut, 400},
+      {"an Amateur's level", "amateurv", total, WithScoreBefore(20000), 201},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(api.NewScore(Body(c.table, c.score, c.replay), "10.0.0.1").status, c.status)
+        << c.what;
+  }
+  EXPECT_EQ(store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total},
+                                                                      {"amateurv", total}}));
+  EXPECT_EQ(log.size(), 6u);
+}
