@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/startup.h"
 #include "game/replay_file.h"
 #include "highscores/base64.h"
+#include "highscores/score_limits.h"
 #include "platform/files.h"
 #include "profile/profile.h"
 #include "score_api.h"
@@ -174,4 +176,48 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
   EXPECT_EQ(store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total},
                                                                       {"amateurv", total}}));
   EXPECT_EQ(log.size(), 6u);
+}
+
+TEST(GameVerifierLargestLevel, AnImpatientPlayersReplayOfTheLargestLevelFitsWellWithinTheLimit) {
+  // A player allowed the largest level (5 persons, 12 pieces, 4 envy), who
+  // clicks more than the game needs.
+  char pattern[] = "/tmp/brolm-verifier-large-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path folder(pattern);
+  ASSERT_TRUE(PrepareDataFolder(folder.string()));
+  const std::string saved = DataFolder;
+  DataFolder = folder.string() + "/";
+  T_profile p;
+  p.Player_Name = "New Player";
+  p.MyFile_name = "1";
+  p.byte_Max_Personas = 5;
+  p.byte_Max_Piezas = 12;
+  p.byte_Max_Envidia = 4;
+  p.Player_Money = 200;
+  p.Arr_Inventario.fill(6);
+  ASSERT_TRUE(p.SaveMe());
+  DataFolder = saved;
+  const std::string command = std::string(BROLM_EXE) +
+                              " --headless --no-draw --autoplay 1 --setup 5:12:4 --impatient " +
+                              "--random-start 9 --data " + folder.string() + " > " +
+                              (folder / "autoplay.txt").string() + " 2>&1";
+  const int rc = std::system(command.c_str());
+  ASSERT_TRUE(rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
+  const auto names = platform::ListFolder((folder / "replays").string());
+  ASSERT_TRUE(names && names->size() == 1u);
+  const auto bytes = platform::ReadFile((folder / "replays" / names->front()).string());
+  ASSERT_TRUE(bytes);
+  const std::string replay(bytes->begin(), bytes->end());
+  const Replay decoded = *DecodeReplay(*bytes).replay;
+  std::printf("largest level: %d persons, %d pieces, %d envy, %lld ms, %zu frames: %zu bytes\n",
+              decoded.persons, decoded.pieces, decoded.envy, decoded.GameMillis(),
+              decoded.frames.size(), replay.size());
+  EXPECT_EQ(decoded.persons, 5);
+  EXPECT_EQ(decoded.pieces, 12);
+  EXPECT_LE(replay.size(), kMaxReplayBytes / 16);
+  const ReplayVerdict v = PlayReplayAgain(replay);
+  EXPECT_EQ(v.status, ReplayVerdict::Status::kReproduced) << v.error;
+  EXPECT_EQ(v.total, decoded.recorded_total);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
