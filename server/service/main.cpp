@@ -17,7 +17,8 @@
 // replay at a time in a process, so a second thread only has the next
 // replay read while one plays); --replay-queue: how many replays may wait
 // for them before a submission is told to come back (503, Retry-After;
-// default 32). One line per request goes to standard error: time, method,
+// default 8, half the request threads, so that a flood of submissions
+// leaves threads to answer rankings). One line per request goes to standard error: time, method,
 // path, status, milliseconds (no ids, no addresses), and one for each
 // replay refused (its submission and what differed). SIGTERM and SIGINT end
 // it.
@@ -75,7 +76,7 @@ std::string Now() {
 
 int main(int argc, char** argv) {
   std::string db_file, listen = "127.0.0.1", url_file, trusted_proxy;
-  int port = 0, threads = 16, players = 1, replay_queue = 32;
+  int port = 0, threads = 16, players = 1, replay_queue = 8;
   ScoreDbSettings db_settings;
   ServiceLimits limits;
   for (int i = 1; i < argc; ++i) {
