@@ -155,24 +155,28 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
     r.retry_after = wait;
     return r;
   }
-  // A submission sent again after a lost answer is answered without playing
-  // its replay again.
-  bool recorded = false;
-  switch (store_.Recorded(id, table, submission, recorded)) {
-    case DbResult::kOk:
-      if (recorded) return {200, json{{"recorded", true}}.dump(), 0};
-      break;
-    case DbResult::kUnknownId:
-      return Error(400, "unknown online id");
-    case DbResult::kRefused:
-    case DbResult::kTooMany:
-      return Error(400, "unknown category");
-    case DbResult::kUnavailable:
-      return Unavailable();
-  }
   std::string bytes;
   if (!DecodeBase64(replay_text, kMaxReplayBytes, bytes)) {
     return Error(400, "the replay is not base64");
+  }
+  // A submission sent again after a lost answer is answered without playing
+  // its replay again: when the replay's verdict is not at hand, the
+  // database is asked first (recording it answers that too, and tells an
+  // unknown id).
+  if (!verification_.Known(bytes)) {
+    bool recorded = false;
+    switch (store_.Recorded(id, table, submission, recorded)) {
+      case DbResult::kOk:
+        if (recorded) return {200, json{{"recorded", true}}.dump(), 0};
+        break;
+      case DbResult::kUnknownId:
+        return Error(400, "unknown online id");
+      case DbResult::kRefused:
+      case DbResult::kTooMany:
+        return Error(400, "unknown category");
+      case DbResult::kUnavailable:
+        return Unavailable();
+    }
   }
   if (auto refused = RefusedReplay(bytes, score->get<long long>(), table, submission)) {
     return *refused;

@@ -62,6 +62,14 @@ std::optional<std::future<ReplayVerdict>> VerificationPool::Submit(std::string r
   return verdict;
 }
 
+std::optional<ReplayVerdict> VerificationPool::Known(const std::string& replay) {
+  const std::string digest = Sha256(replay);
+  std::lock_guard lock(mutex_);
+  const auto known = verdicts_.find(digest);
+  if (digest.empty() || known == verdicts_.end()) return std::nullopt;
+  return known->second;
+}
+
 std::size_t VerificationPool::Played() {
   std::lock_guard lock(mutex_);
   return played_;

@@ -58,6 +58,8 @@ class VerificationPool {
   // The verdict to come for a replay (at once when it was played lately);
   // nothing when the queue is full.
   std::optional<std::future<ReplayVerdict>> Submit(std::string replay);
+  // The verdict of a replay played lately, if it was.
+  std::optional<ReplayVerdict> Known(const std::string& replay);
   // How many replays the verifier has played.
   std::size_t Played();
   // Replays waiting for a thread now.

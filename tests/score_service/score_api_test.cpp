@@ -380,10 +380,28 @@ TEST(ScoreServiceReplays, AResentOrUnknownSubmissionIsAnsweredWithoutPlayingItsR
     EXPECT_EQ(service.verifier.played, 0);
     EXPECT_EQ(service.store.calls, 0);
   }
-  // A new one is played once.
+  // A new one is played once. Its replay sent again under another name (or
+  // the same) is not played again, and the database is not asked first:
+  // recording answers whether it was recorded.
   Service service;
   EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, 201);
   EXPECT_EQ(service.verifier.played, 1);
+  EXPECT_EQ(service.store.recorded_calls, 1);
+  service.store.already = true;
+  EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, 200);
+  service.store.already = false;
+  EXPECT_EQ(service.api.NewScore(Score(1234, kId, "novicev", std::string(32, 'e')), "10.0.0.1")
+                .status,
+            201);
+  // Its verdict stands for another score too.
+  EXPECT_EQ(service.api.NewScore(Score(1235, kId, "novicev", std::string(32, 'f'),
+                                       FakeReplay64(1234)),
+                                 "10.0.0.1")
+                .status,
+            400);
+  EXPECT_EQ(service.verifier.played, 1);
+  EXPECT_EQ(service.store.recorded_calls, 1);
+  EXPECT_EQ(service.store.calls, 3);
 }
 
 TEST(ScoreServiceReplays, AFullQueueOfReplaysAnswers503WithTheSecondsToWait) {
