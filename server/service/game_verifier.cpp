@@ -13,8 +13,8 @@ namespace {
 // to the score the replay's profile held: the game sends the total to that
 // category's table.
 std::string CategoryAfter(const std::string& replay, int total) {
-  const ReplayParse parsed = DecodeReplay(
-      std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
+  const ReplayParse parsed =
+      DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
   if (!parsed.replay) return "";
   T_profile player;
   player.FromFileBytes(parsed.replay->profile);

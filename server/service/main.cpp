@@ -155,10 +155,10 @@ int main(int argc, char** argv) {
   mysql_library_init(0, nullptr, nullptr);
   {
     ScoreDatabase db(db_settings);
-    VerificationPool verification(PlayReplayAgain, players,
-                                  static_cast<std::size_t>(replay_queue));
-    ScoreApi api(db, verification, limits,
-                 [](const std::string& line) { std::fputs((Now() + " " + line + "\n").c_str(), stderr); });
+    VerificationPool verification(PlayReplayAgain, players, static_cast<std::size_t>(replay_queue));
+    ScoreApi api(db, verification, limits, [](const std::string& line) {
+      std::fputs((Now() + " " + line + "\n").c_str(), stderr);
+    });
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 
@@ -201,8 +201,7 @@ int main(int argc, char** argv) {
     }
     std::cerr << Now() << " listening on " << url << ", database hosts " << db_settings.hosts.size()
               << ", pool " << db_settings.pool_size << ", replay players " << players
-              << (limits.enabled ? "" : ", no rate limits")
-              << "\n";
+              << (limits.enabled ? "" : ", no rate limits") << "\n";
     // SIGTERM and SIGINT are taken by a thread of their own, which stops
     // the server; the other threads never see them.
     std::thread([&server, signals] {

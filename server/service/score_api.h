@@ -107,8 +107,7 @@ class ScoreApi {
   ApiResponse Unavailable();
   // Plays the replay; an answer when it does not give `score` in `table`.
   std::optional<ApiResponse> RefusedReplay(const std::string& replay, long long score,
-                                           const std::string& table,
-                                           const std::string& submission);
+                                           const std::string& table, const std::string& submission);
 
   ScoreStore& store_;
   VerificationPool& verification_;

@@ -97,8 +97,8 @@ class ScoreDatabase : public ScoreStore {
   ScoreDatabase& operator=(const ScoreDatabase&) = delete;
 
   DbResult NewPlayer(const std::string& name, std::string& id) override;
-  DbResult Recorded(const std::string& id, const std::string& table,
-                    const std::string& submission, bool& recorded) override;
+  DbResult Recorded(const std::string& id, const std::string& table, const std::string& submission,
+                    bool& recorded) override;
   DbResult Submit(const std::string& id, const std::string& table, int score,
                   const std::string& submission, bool& already) override;
   DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,

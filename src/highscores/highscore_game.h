@@ -27,8 +27,8 @@ void ForgetHighscores();
 // while the worker has not been started.
 void ApplyHighscoreResults();
 // A finished level's total bonus, for the current profile, to the table of
-// the category it now has, with the level's replay (LastReplayFile). The profile's online id goes with it when it has
-// one; otherwise the worker asks for one first. A total of 0 is not sent.
+// the category it now has, with the level's replay (LastReplayFile). The profile's online id goes
+// with it when it has one; otherwise the worker asks for one first. A total of 0 is not sent.
 void SubmitLevelTotal(int total);
 // The names, in the data folder's replays/, of the replays of the scores
 // still waiting to be sent (kept there until they are).

@@ -93,7 +93,7 @@ TEST(HighscoreSettingsFile, TheEnvironmentOverridesTheDataFolderFile) {
 TEST(PendingScoresFile, WhatIsWrittenIsReadBack) {
   std::vector<PendingScore> scores(2);
   scores[0] = {NewSubmissionName(), "3", "Señor\tTab\n", "", "novicev", 120, ""};
-  scores[1] = {NewSubmissionName(), "12",          "Bo", "0123456789abcdef0123456789abcdef",
+  scores[1] = {NewSubmissionName(), "12",           "Bo", "0123456789abcdef0123456789abcdef",
                "professionalv",     kMaxLevelTotal, ""};
   const auto back = ParsePendingScores(SerializePendingScores(scores));
   ASSERT_EQ(back.size(), 2u);
@@ -122,8 +122,8 @@ TEST(PendingScoresFile, AScoreKeepsItsReplayAndALineOfAnOlderVersionStillReads) 
   EXPECT_EQ(back[1].replay, "");
   // A line an older version wrote: six fields.
   std::size_t bad = 0;
-  const auto old = ParsePendingScores(
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\n", &bad);
+  const auto old =
+      ParsePendingScores("0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\n", &bad);
   ASSERT_EQ(old.size(), 1u);
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(old[0].score, 5);
@@ -135,16 +135,16 @@ TEST(PendingScoresFile, LinesThatDoNotReadAreDropped) {
   const std::string ok = "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61";
   const std::string bad[] = {
       "",
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5",                 // short
-      "0123456789abcdef0123456789abcdef\t1\t\tplayers\t5\t416e61",         // not a score table
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev; DROP\t5\t416e61",   // not a score table
-      "0123456789abcdef\t1\t\tnovicev\t5\t416e61",                         // short submission
-      "0123456789abcdef0123456789abcdeX\t1\t\tnovicev\t5\t416e61",         // not hex
-      "0123456789abcdef0123456789abcdef\tx\t\tnovicev\t5\t416e61",         // profile
-      "0123456789abcdef0123456789abcdef\t1\tid'--\tnovicev\t5\t416e61",    // id
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t99999999999\t41",   // score
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5x\t416e61",        // score
-      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416",            // odd name
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5",                    // short
+      "0123456789abcdef0123456789abcdef\t1\t\tplayers\t5\t416e61",            // not a score table
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev; DROP\t5\t416e61",      // not a score table
+      "0123456789abcdef\t1\t\tnovicev\t5\t416e61",                            // short submission
+      "0123456789abcdef0123456789abcdeX\t1\t\tnovicev\t5\t416e61",            // not hex
+      "0123456789abcdef0123456789abcdef\tx\t\tnovicev\t5\t416e61",            // profile
+      "0123456789abcdef0123456789abcdef\t1\tid'--\tnovicev\t5\t416e61",       // id
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t99999999999\t41",      // score
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5x\t416e61",           // score
+      "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416",               // odd name
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\tr.rpl\tx",  // long
       // Replay names that are not a file of the replays folder.
       "0123456789abcdef0123456789abcdef\t1\t\tnovicev\t5\t416e61\t",
@@ -192,7 +192,8 @@ TEST(PendingScoresFile, ALongFileIsReadToTheEnd) {
     char submission[40];
     std::snprintf(submission, sizeof submission, "%032zx", i);
     scores[i] = {submission, "1",       std::string(90, 'n'),
-                 "",         "novicev", static_cast<int>(1 + i % kMaxLevelTotal), ""};
+                 "",         "novicev", static_cast<int>(1 + i % kMaxLevelTotal),
+                 ""};
   }
   ASSERT_TRUE(SavePendingScores(path, scores));
   ASSERT_GT(std::filesystem::file_size(path), 16u << 20);
@@ -209,7 +210,8 @@ TEST(PendingScoresFile, ItIsReadableByItsOwnerOnly) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/pending.txt";
   const std::string archive = std::string(pattern) + "/archive.txt";
-  const std::vector<PendingScore> scores = {{NewSubmissionName(), "1", "Ana", "", "novicev", 9, ""}};
+  const std::vector<PendingScore> scores = {
+      {NewSubmissionName(), "1", "Ana", "", "novicev", 9, ""}};
   ASSERT_TRUE(SavePendingScores(path, scores));
   ASSERT_TRUE(ArchivePendingScores(archive, scores));
   for (const std::string& p : {path, archive}) {

@@ -173,8 +173,8 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
     EXPECT_EQ(api.NewScore(Body(c.table, c.score, c.replay), "10.0.0.1").status, c.status)
         << c.what;
   }
-  EXPECT_EQ(store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total},
-                                                                      {"amateurv", total}}));
+  EXPECT_EQ(store.recorded,
+            (std::vector<std::pair<std::string, int>>{{"novicev", total}, {"amateurv", total}}));
   EXPECT_EQ(log.size(), 6u);
 }
 

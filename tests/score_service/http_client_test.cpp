@@ -3,7 +3,6 @@
 // against servers that answer badly or not at all.
 #include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -357,8 +356,8 @@ TEST(HttpHighscoreWorker, TheReplaysOfScoresStillWaitingAreNamed) {
   PendingScore earlier{NewSubmissionName(), "1", "Ann", "", "novicev", 10, ""};
   earlier.replay = "a.rpl";
   ASSERT_TRUE(SavePendingScores(folder.Pending(), {earlier}));
-  T_HighscoreService worker(At("http://127.0.0.1:" + std::to_string(closed_port)),
-                            folder.Pending(), folder.Archive());
+  T_HighscoreService worker(At("http://127.0.0.1:" + std::to_string(closed_port)), folder.Pending(),
+                            folder.Archive());
   worker.SubmitScore("1", "Ann", "", "Novice", 20, "b.rpl");
   worker.SubmitScore("1", "Ann", "", "Novice", 30);
   worker.WaitIdle();

@@ -2,12 +2,12 @@
 // a rate counts.
 #include "routes.h"
 
-#include "fake_verifier.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <thread>
+
+#include "fake_verifier.h"
 
 namespace {
 

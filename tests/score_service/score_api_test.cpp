@@ -344,8 +344,8 @@ TEST(ScoreServiceReplays, AScoreIsRecordedOnlyWhenItsReplayGivesIt) {
   };
   for (const auto& c : cases) {
     Service service;
-    json body = {{"id", kId}, {"category", c.category}, {"score", 1234},
-                 {"submission", kSubmission}};
+    json body = {
+        {"id", kId}, {"category", c.category}, {"score", 1234}, {"submission", kSubmission}};
     if (!c.replay.is_null()) body["replay"] = c.replay;
     const ApiResponse r = service.api.NewScore(body.dump(), "10.0.0.1");
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
@@ -390,13 +390,13 @@ TEST(ScoreServiceReplays, AResentOrUnknownSubmissionIsAnsweredWithoutPlayingItsR
   service.store.already = true;
   EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, 200);
   service.store.already = false;
-  EXPECT_EQ(service.api.NewScore(Score(1234, kId, "novicev", std::string(32, 'e')), "10.0.0.1")
-                .status,
-            201);
+  EXPECT_EQ(
+      service.api.NewScore(Score(1234, kId, "novicev", std::string(32, 'e')), "10.0.0.1").status,
+      201);
   // Its verdict stands for another score too.
-  EXPECT_EQ(service.api.NewScore(Score(1235, kId, "novicev", std::string(32, 'f'),
-                                       FakeReplay64(1234)),
-                                 "10.0.0.1")
+  EXPECT_EQ(service.api
+                .NewScore(Score(1235, kId, "novicev", std::string(32, 'f'), FakeReplay64(1234)),
+                          "10.0.0.1")
                 .status,
             400);
   EXPECT_EQ(service.verifier.played, 1);
@@ -486,7 +486,7 @@ TEST(ScoreServiceReplays, AVerifierThatThrowsRefusesTheReplayAndAReplayIsPlayedO
 
 TEST(ScoreServiceReplays, Base64RoundTripsAndRefusesWhatIsNotIt) {
   for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
-                                  std::string("abc"), std::string("\0\xff\x10\x80", 4)}) {
+                                   std::string("abc"), std::string("\0\xff\x10\x80", 4)}) {
     std::string back;
     ASSERT_TRUE(DecodeBase64(EncodeBase64(bytes), 100, back));
     EXPECT_EQ(back, bytes);
@@ -495,7 +495,7 @@ TEST(ScoreServiceReplays, Base64RoundTripsAndRefusesWhatIsNotIt) {
   const struct {
     const char* text;
     std::size_t max;
-  } bad[] = {{"QnJvbG0", 100},    {"QnJv bG0h", 100}, {"QnJv\nbG0h", 100}, {"Qn=vbG0h", 100},
+  } bad[] = {{"QnJvbG0", 100},      {"QnJv bG0h", 100}, {"QnJv\nbG0h", 100}, {"Qn=vbG0h", 100},
              {"QnJvbG0h====", 100}, {"QnJvbG0*", 100},  {"QnJvbG0h", 5},     {"=QnJvbG0", 100}};
   for (const auto& b : bad) {
     std::string out;
