@@ -69,7 +69,9 @@ summarize() {
        ? pack("V", 5 + length $2) . "DATA\/" . $2 : $&/egs' "$dir/1.prf" | md5sum | cut -c1-32)
   mosaic=$(md5sum <"$dir/achiBackDef01.png" | cut -c1-32)
   settings=$(md5sum <"$dir/start.ini" | cut -c1-32)
-  pending=$(cut -f2- "$dir/highscores-pending.txt" | md5sum | cut -c1-32)
+  # A waiting score's seventh field names its replay file by the wall clock
+  # at the level's end: not part of what the game computed.
+  pending=$(cut -f2-6 "$dir/highscores-pending.txt" | md5sum | cut -c1-32)
   log=$(grep -v -e '^Highscores:' -e '^Sound Drivers number ' "$dir/DebugLog.txt" |
     md5sum | cut -c1-32)
   echo "seed $seed: profile $profile mosaic $mosaic settings $settings" \
