@@ -46,8 +46,14 @@ grep -q "Highscores: score service $url" "$out/data/DebugLog.txt" ||
 
 r="$(http GET "/v1/rankings?category=novicev&period=3hs")"
 [ "${r%% *}" = 200 ] || fail "ranking: $r"
+# In the ranking, unless a hundred scores at least as high fill it (other
+# checks on the same cluster leave scores of their own).
+rows="$(grep -o '"score":[0-9]*' <<<"$r" | cut -d: -f2)"
 grep -q "\"name\":\"New Player\",\"rank\":[0-9]*,\"score\":$total," <<<"$r" ||
+  { [ "$(wc -l <<<"$rows")" -eq 100 ] && [ "$(tail -1 <<<"$rows")" -ge "$total" ]; } ||
   fail "New Player's total $total is not in the ranking: $r"
+[ "$(node_sql 1 "SELECT COUNT(*) FROM verified_novicev WHERE name = 'New Player' AND score = $total")" -ge 1 ] ||
+  fail "New Player's total $total is not recorded"
 # The profile keeps the id the service gave: its scores are New Player's.
 id="$(node_sql 1 "SELECT online_id FROM players WHERE name = 'New Player' ORDER BY id DESC LIMIT 1")"
 [ -n "$id" ] && grep -q "$id" "$out/data/1.prf" || fail "the profile did not keep its online id"
