@@ -1,7 +1,10 @@
-#include "platform/frame_drawing.h"
+// <SDL.h> before frame_drawing.h, which uses its types.
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/frame_drawing.h"
 
 namespace platform {
 

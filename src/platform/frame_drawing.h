@@ -8,9 +8,10 @@
 // clipped to it. Scaled and turned pictures are never cut by such an area
 // (their pixels depend on where the renderer starts them), so an area grows
 // over the whole of any of them it touches.
+//
+// Private to the platform layer, whose sources include <SDL.h> before it (a
+// platform header hands no SDL to the game code).
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
