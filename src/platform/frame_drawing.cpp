@@ -1,10 +1,12 @@
 // <SDL.h> before frame_drawing.h, which uses its types.
+// clang-format off
 #include <SDL.h>
+// clang-format on
+
+#include "platform/frame_drawing.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/frame_drawing.h"
 
 namespace platform {
 
