@@ -19,6 +19,7 @@
 #include "frontend/replay_player.h"
 #include "frontend/replay_viewer.h"
 #include "frontend/script_probes.h"
+#include "frontend/wiring.h"
 #include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/events.h"
@@ -38,83 +39,6 @@
 #include "ui/text_fit.h"
 
 namespace {
-
-// The subsystems' parts of the start-up sequence and of the program's end.
-// `language`: the language of a scripted run or a scene (--language); empty
-// for the player's own.
-void WireSubsystems(const std::string& language) {
-  StartupHooks::language_table = LoadLanguageTable;
-  StartupHooks::locale = [language] {
-    if (!LoadLocaleFile()) return false;
-    if (language.empty()) return true;
-    const auto known = TLocale::getLocales();
-    if (std::find(known.begin(), known.end(), language) == known.end()) {
-      std::string list;
-      for (const auto& code : known) list += (list.empty() ? "" : ", ") + code;
-      std::fprintf(stderr, "brolm: the game has no language '%s' (it has %s)\n", language.c_str(),
-                   list.c_str());
-      std::exit(2);
-    }
-    // As if the player had chosen it: a first start does not ask, and
-    // scenes show their texts in it. Nothing is written for it.
-    TLocale::SetCurrentLocale(language);
-    SetSceneLanguage(language);
-    if (!CurrentIni) T_INI::createme();
-    CurrentIni->Language = language;
-    return true;
-  };
-  StartupHooks::sound = SoundStartUp;
-  StartupHooks::shutdown = SoundShutDown;
-  StartupHooks::failed = [language](StartupFailure failure) {
-    // In the player's language: the one of the run, else the one stored in
-    // the settings file (read, never written here), else the desktop's, else
-    // English.
-    if (language.empty()) {
-      T_INI ini;
-      const auto known = TLocale::getLocales();
-      const bool stored = failure == StartupFailure::kAlreadyRunning && ini.Read_ini() &&
-                          std::find(known.begin(), known.end(), ini.Language) != known.end();
-      const std::string desktop = FirstStartLanguage();
-      TLocale::SetCurrentLocale(stored ? ini.Language : desktop.empty() ? "en" : desktop);
-    }
-    const std::string key =
-        failure == StartupFailure::kAlreadyRunning ? "AlreadyRunning" : "DataFolderFailed";
-    platform::ShowMessageBox(getText(key + "_Title"), getText(key) + "\n\n" + DataFolder, true);
-  };
-  // The game opens on the main menu; level selection and gameplay hand over
-  // to each other.
-  InstallGameplay();
-  // Won cups open the choice of the next one; each level's faces go into
-  // the player's mosaic.
-  InstallAchievements();
-  // The level selection offers the good person test once.
-  InstallGoodPersonTest();
-  // A new player's first level asks whether to follow the tutorial.
-  InstallTutorial();
-  FirstStateFactory = [] { return T_GameState_Menu::createme(); };
-  // A button's click, at the player's sound volume.
-  ButtonClickSound = [] {
-    if (SoundPlayer) SoundPlayer->PlaySfx("Boton");
-  };
-  // The menu's Options button and the first start's language question.
-  InstallOptionsWindows();
-  // The options window's button starts (or resumes) the good person test.
-  GoodPersonTestStarter = StartGoodPersonTest;
-  // Each finished level's total goes to the online highscores.
-  InstallHighscores();
-  // Every level played is recorded, and its replay kept in the data folder;
-  // the end-of-level screen's Replay button watches it.
-  InstallReplayRecording();
-  InstallReplayWatching();
-  // The current profile is saved when the program ends, with any online id
-  // the highscore worker obtained before it stopped, and with the whole
-  // result of a level whose end-of-level count was still running.
-  ExitHook = [] {
-    CompleteLevelResult();
-    StopHighscores();
-    if (CurrentProfile) SaveCurrentProfile();
-  };
-}
 
 // The help text. The manual page brolm(6) is made from it (help2man, at
 // build time), so the two always say the same: keep its layout, with option
@@ -338,7 +262,7 @@ int WatchReplayFile(const std::string& path, RunOptions options) {
     std::fprintf(stderr, "brolm: no folder for the run could be made in /tmp\n");
     return 2;
   }
-  WireSubsystems("");
+  WireGame({});
   StopReplayRecording();
   SendLevelTotal = nullptr;
   OpenChooseObjectiveWindow = nullptr;
@@ -482,16 +406,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The autoplayer answers the language question itself.
-  WireSubsystems(autoplay_levels < 0 ? language : "");
-  if (check_texts) ScreenshotCheck = FindMisplacedTexts;
-  // click-label KEY: the label with the text of a locale key, or else the
-  // label that reads KEY itself (a language's or a player's name).
-  ScriptLabelFinder = [](const std::string& key) {
-    const std::string text = getText(key);
-    return FindButtonLabels(text == "@" + key ? key : text);
-  };
-  // expect WHAT VALUE: what a script can state about the game.
-  RegisterGameScriptProbes();
+  WireGame({autoplay_levels < 0 ? language : "", check_texts});
   if (good_person_test && autoplay_levels < 0) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;

@@ -27,6 +27,12 @@ void ResetHooks() {
   for (const Entry& e : Registry()) e.reset(e.hook);
 }
 
+std::vector<std::string> RegisteredHooks() {
+  std::vector<std::string> names;
+  for (const Entry& e : Registry()) names.emplace_back(e.name);
+  return names;
+}
+
 std::vector<std::string> InstalledHooks() {
   std::vector<std::string> names;
   for (const Entry& e : Registry()) {

@@ -27,6 +27,8 @@ void Register(const char* name, void* hook, void (*reset)(void*), bool (*install
 void ResetHooks();
 // The names of the hooks that are installed now.
 std::vector<std::string> InstalledHooks();
+// The names of every hook, installed or not.
+std::vector<std::string> RegisteredHooks();
 
 template <class Signature>
 class Hook;

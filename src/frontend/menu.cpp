@@ -1,6 +1,5 @@
 #include "frontend/menu.h"
 
-#include <array>
 #include <string>
 
 #include "app/debug_log.h"
@@ -8,6 +7,7 @@
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/projection.h"
+#include "frontend/options_window.h"
 #include "frontend/statistics_window.h"
 #include "game/level_select.h"
 #include "guide/good_person_test.h"
@@ -23,15 +23,6 @@
 #include "render/mouse_pointer.h"
 
 namespace {
-
-using Opener = Hook<void(T_Boton&)>;
-std::array<Opener, 5> window_openers{{
-    Opener("menu: the Options window"),
-    Opener("menu: the Statistics window"),
-    Opener("menu: the New Player window"),
-    Opener("menu: the Change Player window"),
-    Opener("menu: the Highscores window"),
-}};
 
 const char* WindowName(MenuWindow w) {
   switch (w) {
@@ -66,10 +57,6 @@ ObjetoPtr Decoration(float x, float y, const char* picture) {
 }
 
 }  // namespace
-
-Hook<void(T_Boton& button)>& MenuWindowOpener(MenuWindow which) {
-  return window_openers[static_cast<size_t>(which)];
-}
 
 Hook<void()> LanguageWindowOpener("menu: the language window at a first start");
 
@@ -135,12 +122,15 @@ unsigned char T_BotonQuit::WhenReleased() {
 
 unsigned char T_BotonMenuWindow::WhenReleased() {
   T_DebugLog::NewPrint(std::string("Menu: ") + WindowName(Which));
-  if (const auto& open = window_openers[static_cast<size_t>(Which)]) {
-    open(*this);
-  } else {
-    OpenWindow();
-  }
+  OpenWindow();
   return 0;
+}
+
+void T_BotonOptions::OpenWindow() {
+  if (OpenOptionsWindow.expired()) {
+    auto win = T_Ventana_Menu::createMenuOpciones(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f);
+    win->MoveAble = 0;
+  }
 }
 
 void T_BotonStatistics::OpenWindow() {
@@ -182,8 +172,6 @@ std::shared_ptr<T_BotonChangeProfile> T_BotonChangeProfile::createCP(float x, fl
 // ---- the state -------------------------------------------------------------
 
 std::shared_ptr<T_GameState_Menu> T_GameState_Menu::createme() {
-  // The level selection's Back leads here.
-  OpenMainMenu = [] { T_GameState_Menu::createme(); };
   auto state = std::make_shared<T_GameState_Menu>();
   state->self_ = state;
   if (StateManager) StateManager->ChangeState(state);

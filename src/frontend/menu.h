@@ -52,13 +52,10 @@ class T_BotonQuit : public T_BotonMenu {
   unsigned char WhenReleased() override;
 };
 
-// The five buttons that open a window. Each runs the opener installed for it
-// (MenuWindowOpener(which) = ...) when there is one, else its own window: New Player,
-// Change Player and Statistics open the profile windows, Highscores the
-// online highscores; Options has none of its own and only writes a
-// debug-log line.
+// The five buttons that open a window, each its own: Options the options
+// window, New Player, Change Player and Statistics the profile windows,
+// Highscores the online highscores.
 enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer, Highscores };
-Hook<void(T_Boton& button)>& MenuWindowOpener(MenuWindow which);
 // Opens the language window; the menu runs it at the end of its start when
 // no interface language has been chosen yet.
 extern Hook<void()> LanguageWindowOpener;
@@ -66,15 +63,15 @@ extern Hook<void()> LanguageWindowOpener;
 class T_BotonMenuWindow : public T_BotonMenu {
  public:
   MenuWindow Which = MenuWindow::Options;
-  // The installed opener when there is one, else OpenWindow().
+  // Writes a debug-log line and opens the window.
   unsigned char WhenReleased() override;
-  // The button's own window; the profile buttons open theirs.
   virtual void OpenWindow() {}
 };
 
 class T_BotonOptions : public T_BotonMenuWindow {
  public:
   static std::shared_ptr<T_BotonOptions> createOptions(float x, float y);
+  void OpenWindow() override;  // unless it is open already
 };
 class T_BotonStatistics : public T_BotonMenuWindow {
  public:

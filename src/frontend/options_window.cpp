@@ -259,12 +259,6 @@ void T_Ventana_Menu::deleteMe_Extra() {
 // ---- wiring --------------------------------------------------------------------
 
 void InstallOptionsWindows() {
-  MenuWindowOpener(MenuWindow::Options) = [](T_Boton&) {
-    if (OpenOptionsWindow.expired()) {
-      auto win = T_Ventana_Menu::createMenuOpciones(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f);
-      win->MoveAble = 0;
-    }
-  };
   LanguageWindowOpener = [] {
     T_Ventana_ChangeLanguage::createLangChngList(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f,
                                                  nullptr);

@@ -109,6 +109,5 @@ class T_Ventana_Menu : public T_Ventana_Default {
   TextBoxPtr Label(int row, const char* key, float x);
 };
 
-// Makes the Options button of the main menu open this window, and the menu's
-// first start open the language window.
+// Makes the menu's first start open the language window.
 void InstallOptionsWindows();

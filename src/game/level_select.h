@@ -26,8 +26,8 @@ using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
 // only writes a debug-log line and the screen stays.
 extern Hook<GameStatePtr(int pieces, int persons, int envy)> GamePlayStateFactory;
 
-// Opens the main menu, where Back leads. The menu installs it each time it
-// opens (the menu is in a later folder); without it Back stays here.
+// Opens the main menu, where Back leads. The program's wiring installs it
+// (the menu is in a later folder); without it Back stays here.
 extern Hook<void()> OpenMainMenu;
 
 // Opens the good person test's offer; the level selection runs it when it

@@ -7,9 +7,13 @@
 std::vector<std::weak_ptr<T_ListaButton_Player>> SelectedPlayerButtons;
 std::vector<std::weak_ptr<T_ListaButton_Language>> SelectedLanguageButtons;
 
+namespace {
+// At namespace scope, so that its hooks are registered from the start.
+T_ListButtonActions list_button_actions;
+}  // namespace
+
 T_ListButtonActions& ListButtonActions() {
-  static T_ListButtonActions actions;
-  return actions;
+  return list_button_actions;
 }
 
 void ResetListButtons() {

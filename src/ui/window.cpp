@@ -577,9 +577,13 @@ std::shared_ptr<T_VentanaButton_Close> T_VentanaButton_Close::createmeClose(
   return b;
 }
 
+namespace {
+// At namespace scope, so that its hooks are registered from the start.
+T_TutorialWindowActions tutorial_window_actions;
+}  // namespace
+
 T_TutorialWindowActions& TutorialWindowActions() {
-  static T_TutorialWindowActions actions;
-  return actions;
+  return tutorial_window_actions;
 }
 
 std::shared_ptr<T_VentanaButton_Continue_Tutorial> T_VentanaButton_Continue_Tutorial::createVentBut(

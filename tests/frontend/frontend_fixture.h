@@ -16,6 +16,7 @@
 #include "app/state_manager.h"
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
+#include "frontend/wiring.h"
 #include "game/level_select.h"
 #include "locale/locale.h"
 #include "platform/clock.h"
@@ -28,7 +29,7 @@ class FrontendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGame();
-    GamePlayStateFactory = nullptr;
+    WireMainMenu();  // Back from the level selection leads to the menu
     char pattern[] = "/tmp/brolm-menu-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -47,7 +48,6 @@ class FrontendTest : public ::testing::Test {
     T_StateManager::CreateMe(FixedStep);
   }
   void TearDown() override {
-    GamePlayStateFactory = nullptr;
     ResetGame();
     platform::input::Reset();
     platform::UseRealClock();

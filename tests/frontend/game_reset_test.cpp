@@ -7,26 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "app/game_loop.h"
 #include "core/hook.h"
+#include "frontend/wiring.h"
 #include "frontend_fixture.h"
 #include "game/level_select.h"
+#include "render/effects.h"
 #include "ui/button.h"
+#include "ui/list_buttons.h"
 
 namespace {
 
 using GameReset = FrontendTest;
 
 TEST_F(GameReset, LeavesNoHookInstalled) {
-  ASSERT_EQ(InstalledHooks(), std::vector<std::string>{});
-  ASSERT_TRUE(OpenMenu());  // the menu installs the level selection's way back
-  EXPECT_TRUE(OpenMainMenu);
-  ButtonClickSound = [] {};
-  EXPECT_EQ(InstalledHooks().size(), 2u);
+  WireGame({"", true});  // everything the program installs at its start
+  ASSERT_TRUE(OpenMenu());
+  CurrentLevelSpeedup = [] { return 3; };  // as a running level does
+  ListButtonActions().ChoosePlayer = [](const std::string&) {};  // by hand
+  EXPECT_GT(InstalledHooks().size(), 30u);
 
   ResetGame();
   EXPECT_EQ(InstalledHooks(), std::vector<std::string>{});
   EXPECT_FALSE(OpenMainMenu);
+  EXPECT_FALSE(ExitHook);
   EXPECT_FALSE(ButtonClickSound);
+  EXPECT_FALSE(ListButtonActions().ChoosePlayer);
+  EXPECT_EQ(CurrentLevelSpeedup(), 1);
 }
 
 }  // namespace

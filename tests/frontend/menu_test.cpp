@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "frontend/options_window.h"
 #include "frontend_fixture.h"
 #include "profile/settings.h"
 #include "render/mouse_pointer.h"
@@ -30,30 +31,35 @@ TEST_F(MainMenu, FirstRunCreatesNewPlayerAndNamesItActive) {
   EXPECT_NE(log.find("state INIT() Succsesfull!"), std::string::npos);
 }
 
-TEST_F(MainMenu, WindowButtonsClickWithoutLeavingTheMenu) {
-  auto menu = OpenMenu();
-  ASSERT_TRUE(menu);
-  // Installed openers replace the buttons' own windows.
-  int opened = 0;
-  for (MenuWindow w : {MenuWindow::Statistics, MenuWindow::NewPlayer, MenuWindow::ChangePlayer}) {
-    MenuWindowOpener(w) = [&opened](T_Boton&) { ++opened; };
-  }
-  const int objects = ObjectList.Count();
-  for (T_Boton* b : {static_cast<T_Boton*>(menu->TBoton_Options.get()),
-                     static_cast<T_Boton*>(menu->TBoton_Statistics.get()),
-                     static_cast<T_Boton*>(menu->TBoton_UserNew.get()),
-                     static_cast<T_Boton*>(menu->TBoton_UserChange.get())}) {
-    Click(*b);
+TEST_F(MainMenu, WindowButtonsOpenTheirWindowsOverTheMenu) {
+  struct Case {
+    const char* log;
+    T_Boton* (*button)(T_GameState_Menu&);
+    bool (*open)(T_GameState_Menu&);
+  };
+  for (const Case& c : {
+           Case{"Menu: Options",
+                [](T_GameState_Menu& m) -> T_Boton* { return m.TBoton_Options.get(); },
+                [](T_GameState_Menu&) { return !OpenOptionsWindow.expired(); }},
+           Case{"Menu: Statistics",
+                [](T_GameState_Menu& m) -> T_Boton* { return m.TBoton_Statistics.get(); },
+                [](T_GameState_Menu& m) { return !m.TBoton_Statistics->MyWindow.expired(); }},
+           Case{"Menu: New Player",
+                [](T_GameState_Menu& m) -> T_Boton* { return m.TBoton_UserNew.get(); },
+                [](T_GameState_Menu& m) { return !m.TBoton_UserNew->MyWindow.expired(); }},
+           Case{"Menu: Change Player",
+                [](T_GameState_Menu& m) -> T_Boton* { return m.TBoton_UserChange.get(); },
+                [](T_GameState_Menu& m) { return !m.TBoton_UserChange->MyWindow.expired(); }},
+       }) {
+    SCOPED_TRACE(c.log);
+    auto menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(c.open(*menu));
+    Click(*c.button(*menu));
     EXPECT_EQ(Menu(), menu);
+    EXPECT_TRUE(c.open(*menu));
+    EXPECT_NE(T_DebugLog::Text().find(c.log), std::string::npos);
   }
-  EXPECT_EQ(opened, 3);
-  EXPECT_EQ(ObjectList.Count(), objects);
-  const std::string& log = T_DebugLog::Text();
-  for (const char* entry :
-       {"Menu: Options", "Menu: Statistics", "Menu: New Player", "Menu: Change Player"}) {
-    EXPECT_NE(log.find(entry), std::string::npos) << entry;
-  }
-  for (int w = 0; w < 4; ++w) MenuWindowOpener(static_cast<MenuWindow>(w)) = nullptr;
 }
 
 TEST_F(MainMenu, OnlyAButtonThatCanBeClickedLightsUnderThePointer) {

@@ -56,7 +56,6 @@ class OptionsTest : public FrontendTest {
   void TearDown() override {
     unsetenv("LANG");
     for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
-    MenuWindowOpener(MenuWindow::Options) = nullptr;
     LanguageWindowOpener = nullptr;
     GoodPersonTestStarter = nullptr;
     if (gfx::IsOpen()) {

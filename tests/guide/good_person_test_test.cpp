@@ -20,6 +20,7 @@
 #include "frontend/game_reset.h"
 #include "frontend/menu.h"
 #include "frontend/options_window.h"
+#include "frontend/wiring.h"
 #include "game/level_select.h"
 #include "guide/gpt_offer.h"
 #include "guide/gpt_window.h"
@@ -108,6 +109,7 @@ TEST_F(GoodPersonTest, TheOfferComesOnceWhicheverTheAnswer) {
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes ? "Yes" : "No");
     ResetGame();
+    WireMainMenu();
     InstallGoodPersonTest();
     T_FixedStepAndTween::CreateMe();
     T_StateManager::CreateMe(FixedStep);
@@ -267,8 +269,6 @@ TEST_F(GoodPersonTest, StartingAgainResumesAtTheSameScreenWithoutADoubledSequenc
 }
 
 TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
-  InstallOptionsWindows();
-  LanguageWindowOpener = nullptr;
   GoodPersonTestStarter = StartGoodPersonTest;
   T_GameState_Menu::createme();
   Step();
@@ -292,7 +292,6 @@ TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
   EXPECT_EQ(Screen(), 2) << "activated again, the test resumes where it was closed";
   EXPECT_EQ(T_GPT::Me()->List_GPTSteps.size(), static_cast<size_t>(T_GPT::kSteps));
   Click(T_Ventana_GTP::Open()->Boton_Close);
-  MenuWindowOpener(MenuWindow::Options) = nullptr;
   GoodPersonTestStarter = nullptr;
 }
 
