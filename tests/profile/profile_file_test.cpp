@@ -340,7 +340,9 @@ TEST_F(ProfileFileOnDisk, FailedSaveKeepsTheOldFileAndIsLogged) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(DataFolder + "7.prf"), before);
   EXPECT_NE(T_DebugLog::Text().find("Unable to save player profile"), std::string::npos);
-  // No temporary file is left behind.
+  // No temporary file is left behind. The log's writer thread may still be
+  // making DebugLog.txt: wait for it before counting.
+  T_DebugLog::SaveLog();
   EXPECT_EQ(platform::ListFolder(DataFolder)->size(), 1u + Exists("DebugLog.txt"));
 }
 
