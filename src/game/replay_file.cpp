@@ -108,22 +108,15 @@ class Reader {
     }
     return f;
   }
-  std::uint64_t Fixed64() {
-    if (Failed() || b_.size() - pos_ < 8) {
+  // A little-endian unsigned number of sizeof(T) bytes.
+  template <class T>
+  T Fixed() {
+    if (Failed() || b_.size() - pos_ < sizeof(T)) {
       Fail("the replay is cut short");
       return 0;
     }
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b_[pos_++]) << (8 * i);
-    return v;
-  }
-  std::uint32_t Fixed32() {
-    if (Failed() || b_.size() - pos_ < 4) {
-      Fail("the replay is cut short");
-      return 0;
-    }
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b_[pos_++]) << (8 * i);
+    T v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(b_[pos_++]) << (8 * i);
     return v;
   }
   // Exactly n bytes (n already checked against a limit).
@@ -337,7 +330,7 @@ std::optional<Replay> ReadBody(Reader& in) {
   if (!in.Failed() && (r.pieces < kMinPiezas || r.persons < kMinPersonas)) {
     in.Fail("the replay's level size is out of range");
   }
-  r.seed = in.Fixed64();
+  r.seed = in.Fixed<std::uint64_t>();
   r.profile = in.Bytes(kMaxProfile, "profile");
   r.tutorial_step = in.Int(-1, 1000, "tutorial step");
   r.clock_start = in.Int(-(1LL << 31), (1LL << 31) - 1 - kMaxGameMillis, "clock");
@@ -401,7 +394,7 @@ ReplayParse DecodeReplay(std::span<const std::uint8_t> bytes) {
   Reader head(bytes.subspan(sizeof kMagic + 1));
   const std::uint64_t packed_size = head.Upto(kMaxBody, "compressed length");
   const std::uint64_t raw_size = head.Upto(kMaxBody, "length");
-  const std::uint32_t crc = head.Fixed32();
+  const std::uint32_t crc = head.Fixed<std::uint32_t>();
   const std::vector<std::uint8_t> packed = head.Bytes(packed_size);
   if (!head.Failed() && !head.AtEnd()) head.Fail("the replay has bytes after its end");
   if (head.Failed()) {
