@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "core/projection.h"
+#include "frontend/language_window.h"
 #include "frontend/options_window.h"
 #include "frontend/statistics_window.h"
 #include "game/level_select.h"
@@ -57,8 +58,6 @@ ObjetoPtr Decoration(float x, float y, const char* picture) {
 }
 
 }  // namespace
-
-Hook<void()> LanguageWindowOpener("menu: the language window at a first start");
 
 // ---- buttons ---------------------------------------------------------------
 
@@ -233,7 +232,8 @@ void T_GameState_Menu::Init() {
 
   if (LanguageMissing) {
     T_DebugLog::NewPrint("No language chosen yet");
-    if (LanguageWindowOpener) LanguageWindowOpener();
+    T_Ventana_ChangeLanguage::createLangChngList(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f,
+                                                 nullptr);
   }
 
   Decoration(static_cast<float>(kLogicalWidth / 2 - 9), 35, "logo-sm-url2.png");

@@ -5,11 +5,9 @@
 // line with the player's name and seven buttons.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "app/state_manager.h"
-#include "core/hook.h"
 #include "text/textbox.h"
 #include "ui/button.h"
 
@@ -56,9 +54,6 @@ class T_BotonQuit : public T_BotonMenu {
 // window, New Player, Change Player and Statistics the profile windows,
 // Highscores the online highscores.
 enum class MenuWindow { Options, Statistics, NewPlayer, ChangePlayer, Highscores };
-// Opens the language window; the menu runs it at the end of its start when
-// no interface language has been chosen yet.
-extern Hook<void()> LanguageWindowOpener;
 
 class T_BotonMenuWindow : public T_BotonMenu {
  public:

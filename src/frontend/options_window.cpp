@@ -6,6 +6,7 @@
 #include "frontend/credits_window.h"
 #include "frontend/language_window.h"
 #include "frontend/menu.h"
+#include "guide/good_person_test.h"
 #include "locale/locale.h"
 #include "platform/graphics.h"
 #include "profile/profile.h"
@@ -18,8 +19,7 @@ std::weak_ptr<T_Ventana_Menu> OpenOptionsWindow;
 
 namespace {
 
-constexpr float kTrack = 255;        // slider track length: one pixel per value
-constexpr float kFadedAlpha = 0.4f;  // a button that cannot be used yet
+constexpr float kTrack = 255;  // slider track length: one pixel per value
 
 float TextEnd(const T_TextBox& box) {
   if (!box.MyEstilo) return box.X;
@@ -53,15 +53,7 @@ ObjetoPtr Track(float x, float y) {
   return track;
 }
 
-void Fade(T_Boton& b) {
-  b.Usable = 0;
-  b.NewAlpha(kFadedAlpha);
-  if (b.MyContentText) b.MyContentText->NewAlpha(kFadedAlpha);
-}
-
 }  // namespace
-
-Hook<void()> GoodPersonTestStarter("options: the good person test's Activate");
 
 // ---- buttons -----------------------------------------------------------------
 
@@ -79,14 +71,12 @@ std::shared_ptr<B> T_VentanaButton_Opcion::Make(float x, float y, const char* ke
 
 std::shared_ptr<T_VentanaButton_ActivateGoodPrsTest>
 T_VentanaButton_ActivateGoodPrsTest::CreateGDTactivate(float x, float y) {
-  auto b = Make<T_VentanaButton_ActivateGoodPrsTest>(x, y, "activate");
-  if (!GoodPersonTestStarter) Fade(*b);
-  return b;
+  return Make<T_VentanaButton_ActivateGoodPrsTest>(x, y, "activate");
 }
 
 unsigned char T_VentanaButton_ActivateGoodPrsTest::WhenReleased() {
   T_DebugLog::NewPrint("Options: good person test");
-  if (GoodPersonTestStarter) GoodPersonTestStarter();
+  StartGoodPersonTest();
   return 0;
 }
 
@@ -254,13 +244,4 @@ void T_Ventana_Menu::deleteMe_Extra() {
   if (OpenOptionsWindow.lock().get() == this) OpenOptionsWindow.reset();
   // The options stay in use in memory; the file keeps the last ones saved.
   if (!saved) OpenSaveFailedWindow("OptionsNotSaved");
-}
-
-// ---- wiring --------------------------------------------------------------------
-
-void InstallOptionsWindows() {
-  LanguageWindowOpener = [] {
-    T_Ventana_ChangeLanguage::createLangChngList(kLogicalWidth / 2.0f, kLogicalHeight / 2.0f,
-                                                 nullptr);
-  };
 }

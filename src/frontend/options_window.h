@@ -15,10 +15,8 @@
 // open; OpenOptionsWindow points to it.
 #pragma once
 
-#include <functional>
 #include <memory>
 
-#include "core/hook.h"
 #include "frontend/option_widgets.h"
 #include "ui/window.h"
 
@@ -26,10 +24,6 @@ class T_Ventana_Menu;
 
 // The open options window, if any.
 extern std::weak_ptr<T_Ventana_Menu> OpenOptionsWindow;
-
-// Starts the good person test (installed by the test itself). Without a
-// starter the window's Activate button is shown faded and takes no clicks.
-extern Hook<void()> GoodPersonTestStarter;
 
 // The options window's own buttons: they act on release and leave the window
 // open (a plain window button would close it).
@@ -108,6 +102,3 @@ class T_Ventana_Menu : public T_Ventana_Default {
  private:
   TextBoxPtr Label(int row, const char* key, float x);
 };
-
-// Makes the menu's first start open the language window.
-void InstallOptionsWindows();

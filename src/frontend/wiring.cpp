@@ -11,7 +11,6 @@
 #include "app/startup.h"
 #include "audio/sound.h"
 #include "frontend/menu.h"
-#include "frontend/options_window.h"
 #include "frontend/replay_viewer.h"
 #include "frontend/script_probes.h"
 #include "game/achievements.h"
@@ -120,10 +119,6 @@ void WireGame(const GameWiring& wiring) {
   ButtonClickSound = [] {
     if (SoundPlayer) SoundPlayer->PlaySfx("Boton");
   };
-  // The menu's Options button and the first start's language question.
-  InstallOptionsWindows();
-  // The options window's button starts (or resumes) the good person test.
-  GoodPersonTestStarter = StartGoodPersonTest;
   // Each finished level's total goes to the online highscores.
   InstallHighscores();
   // Every level played is recorded, and its replay kept in the data folder;

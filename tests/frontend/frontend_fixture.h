@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "profile/profile.h"
+#include "profile/settings.h"
 #include "ui/button.h"
 
 class FrontendTest : public ::testing::Test {
@@ -46,6 +47,8 @@ class FrontendTest : public ::testing::Test {
     TLocale::addText("MenuWelcome", "Welcome", "en", "");
     T_FixedStepAndTween::CreateMe();
     T_StateManager::CreateMe(FixedStep);
+    // The tests of the first start's question take this answer back.
+    ChooseEnglishForThisRun();
   }
   void TearDown() override {
     ResetGame();
@@ -80,6 +83,16 @@ class FrontendTest : public ::testing::Test {
     Step();
   }
   void Click(const T_Objeto& o) { ClickAt(o.X, o.y); }
+
+  // A player who has answered the first start's language question in this
+  // run (English, nothing stored): the menu opens without the language window
+  // over it.
+  static void ChooseEnglishForThisRun() {
+    if (!CurrentIni) T_INI::createme();
+    CurrentIni->Language = "en";
+  }
+  // The first start's question is not answered yet: the menu asks it.
+  static void NoLanguageChosen() { CurrentIni->Language.clear(); }
 
   // The main menu as the program starts it.
   std::shared_ptr<T_GameState_Menu> OpenMenu() {

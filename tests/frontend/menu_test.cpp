@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "frontend/language_window.h"
 #include "frontend/options_window.h"
 #include "frontend_fixture.h"
 #include "profile/settings.h"
@@ -13,6 +14,7 @@ namespace {
 using MainMenu = FrontendTest;
 
 TEST_F(MainMenu, FirstRunCreatesNewPlayerAndNamesItActive) {
+  NoLanguageChosen();
   auto menu = OpenMenu();
   ASSERT_TRUE(menu);
   EXPECT_EQ(CurrentProfile->Player_Name, "New Player");
@@ -20,7 +22,8 @@ TEST_F(MainMenu, FirstRunCreatesNewPlayerAndNamesItActive) {
   EXPECT_EQ(CurrentIni->ActivePlayerName, "New Player");
   EXPECT_TRUE(platform::FileExists(CurrentProfile->FilePath()));
   EXPECT_TRUE(platform::FileExists(DataFolder + "start.ini"));
-  EXPECT_TRUE(menu->LanguageMissing);  // the language window's cue
+  EXPECT_TRUE(menu->LanguageMissing);
+  EXPECT_FALSE(OpenLanguageWindow.expired()) << "the first start asks for the language";
   EXPECT_EQ(menu->TextBox_Welcome->MyTexto, "Welcome, New Player");
   // The pointer is fresh, shared, and drawn over everything.
   ASSERT_TRUE(T_Global_Objects::Me());
@@ -135,18 +138,24 @@ TEST_F(MainMenu, RestartRebuildsTheMenuInPlace) {
 }
 
 TEST_F(MainMenu, TheLanguageWindowOpensOnlyWhileNoLanguageIsChosen) {
-  int opened = 0;
-  LanguageWindowOpener = [&opened] { ++opened; };
+  NoLanguageChosen();
   ASSERT_TRUE(OpenMenu());
-  EXPECT_EQ(opened, 1);
-  CurrentIni->Language = "en";
-  CurrentIni->Save_ini();
+  auto window = OpenLanguageWindow.lock();
+  ASSERT_TRUE(window) << "a first start asks for the language over the menu";
+  // Chosen and stored, the question is answered: Close, Start, then Back to
+  // a menu that opens without asking again.
+  Click(*window->Entry("en"));
+  Click(*window->MyButtons.front());
+  EXPECT_TRUE(OpenLanguageWindow.expired());
+  T_INI stored;
+  ASSERT_TRUE(stored.Read_ini());
+  EXPECT_EQ(stored.Language, "en");
   Click(*Menu()->TBoton_Start);
+  ASSERT_TRUE(LevelSelect());
   Click(*T_Boton_StateAnterior::Me());
   ASSERT_TRUE(Menu());
   EXPECT_FALSE(Menu()->LanguageMissing);
-  EXPECT_EQ(opened, 1);
-  LanguageWindowOpener = nullptr;
+  EXPECT_TRUE(OpenLanguageWindow.expired());
 }
 
 TEST_F(MainMenu, QuitSavesTheProfileAndEndsTheMainLoop) {

@@ -15,6 +15,7 @@
 #include "frontend/credits_window.h"
 #include "frontend/language_window.h"
 #include "frontend/options_window.h"
+#include "guide/gpt_window.h"
 #include "frontend_fixture.h"
 #include "locale/languages.h"
 #include "platform/audio.h"
@@ -41,7 +42,8 @@ class OptionsTest : public FrontendTest {
     }
     platform::RegisterBuiltInFiles();
     LoadLanguageTable();  // languages named in their own words
-    InstallOptionsWindows();
+    // Each test stores a language or asks the first start's question itself.
+    NoLanguageChosen();
     for (const auto& [key, en, es] : std::initializer_list<std::array<const char*, 3>>{
              {"Start", "Start", "Empezar"},
              {"OptionsMenu", "Options", "Opciones"},
@@ -56,8 +58,6 @@ class OptionsTest : public FrontendTest {
   void TearDown() override {
     unsetenv("LANG");
     for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
-    LanguageWindowOpener = nullptr;
-    GoodPersonTestStarter = nullptr;
     if (gfx::IsOpen()) {
       ProjectionMatrix::Reset();
       gfx::Close();
@@ -158,7 +158,7 @@ TEST_F(OptionsTest, VolumesAreHeardAtOnceAndSavedOnClose) {
   EXPECT_TRUE(LevelSelect());
 }
 
-TEST_F(OptionsTest, CheckBoxesWriteTheProfileAndTheGoodPersonTestWaitsForItsHook) {
+TEST_F(OptionsTest, CheckBoxesWriteTheProfileAndActivateStartsTheGoodPersonTest) {
   StoreLanguage("en");
   ASSERT_TRUE(OpenMenu());
   auto options = OpenOptions();
@@ -169,24 +169,21 @@ TEST_F(OptionsTest, CheckBoxesWriteTheProfileAndTheGoodPersonTestWaitsForItsHook
   Click(*options->SpeedUpCheckBox);
   EXPECT_NE(CurrentProfile->byte_Tutorial, tutorial);
   EXPECT_NE(CurrentProfile->byte_SpeedupAble, speedup);
-  // Without the test installed its button is faded and takes no click.
-  EXPECT_EQ(options->ActivateGPT->Usable, 0);
-  EXPECT_LT(options->ActivateGPT->AlphaTransp, 1.0f);
-  Click(*options->ActivateGPT);
-  EXPECT_EQ(OpenOptionsWindow.lock(), options);
   CloseWindow(*options);
   EXPECT_NE(Stored().byte_Tutorial, tutorial);
   EXPECT_NE(Stored().byte_SpeedupAble, speedup);
 
-  // Installed, the button is an ordinary one that starts the test.
-  int started = 0;
-  GoodPersonTestStarter = [&started] { ++started; };
+  // Activate is an ordinary button: the good person test opens over the
+  // window, which stays open, and the profile is untouched.
   options = OpenOptions();
   ASSERT_TRUE(options);
   EXPECT_EQ(options->ActivateGPT->Usable, 1);
+  EXPECT_FLOAT_EQ(options->ActivateGPT->AlphaTransp, 1.0f);
+  ASSERT_FALSE(T_Ventana_GTP::Open());
   Click(*options->ActivateGPT);
-  EXPECT_EQ(started, 1);
-  EXPECT_EQ(CurrentProfile->byte_Tutorial, Stored().byte_Tutorial);  // the profile is untouched
+  EXPECT_TRUE(T_Ventana_GTP::Open()) << "the good person test opens";
+  EXPECT_EQ(OpenOptionsWindow.lock(), options);
+  EXPECT_EQ(CurrentProfile->byte_Tutorial, Stored().byte_Tutorial);
 }
 
 TEST_F(OptionsTest, CreditsOpenOverTheOptionsAndCloseBackToThem) {
@@ -314,7 +311,6 @@ TEST_F(OptionsTest, ClosingWithoutAChoiceTakesEnglishForThisRunOnly) {
   ResetGame();
   T_FixedStepAndTween::CreateMe();
   T_StateManager::CreateMe(FixedStep);
-  InstallOptionsWindows();
   TLocale::addText("Start", "Start", "en", "");
   TLocale::addText("Start", "Empezar", "es", "");
   ASSERT_TRUE(OpenMenu());

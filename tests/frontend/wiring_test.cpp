@@ -35,8 +35,6 @@ const std::vector<std::string> kWired = {
     "level selection: the good person test's offer",
     "level selection: the tutorial holds Start",
     "level: building allowed again",
-    "menu: the language window at a first start",
-    "options: the good person test's Activate",
     "replays: the ones whose score still waits",
     "replays: the tutorial's running step",
     "screenshots: the check of the texts on them",

@@ -109,6 +109,7 @@ TEST_F(GoodPersonTest, TheOfferComesOnceWhicheverTheAnswer) {
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes ? "Yes" : "No");
     ResetGame();
+    ChooseEnglishForThisRun();
     WireMainMenu();
     InstallGoodPersonTest();
     T_FixedStepAndTween::CreateMe();
@@ -269,7 +270,6 @@ TEST_F(GoodPersonTest, StartingAgainResumesAtTheSameScreenWithoutADoubledSequenc
 }
 
 TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
-  GoodPersonTestStarter = StartGoodPersonTest;
   T_GameState_Menu::createme();
   Step();
   ASSERT_TRUE(Menu());
@@ -292,7 +292,6 @@ TEST_F(GoodPersonTest, TheOptionsWindowsButtonStartsAndResumesTheTest) {
   EXPECT_EQ(Screen(), 2) << "activated again, the test resumes where it was closed";
   EXPECT_EQ(T_GPT::Me()->List_GPTSteps.size(), static_cast<size_t>(T_GPT::kSteps));
   Click(T_Ventana_GTP::Open()->Boton_Close);
-  GoodPersonTestStarter = nullptr;
 }
 
 TEST_F(GoodPersonTest, RestartOnTheFirstScreenShowsItAgain) {
