@@ -3,24 +3,21 @@
 // clicks, the random numbers' start, the total, a frame's steps), a cut or
 // damaged file and another version are never taken as reproduced.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/game_reset.h"
 #include "frontend/replay_player.h"
 #include "game/replay_file.h"
 #include "game/replay_recorder.h"
-#include "platform/files.h"
 #include "profile/profile.h"
+#include "support/recorded_level.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Status = ReplayCheck::Status;
 
 // One level played by the autoplayer through the game executable, and the
@@ -28,26 +25,12 @@ using Status = ReplayCheck::Status;
 class RecordedLevel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/brolm-replay-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = new fs::path(pattern);
-    const std::string command = std::string(BROLM_EXE) + " --headless --no-draw --autoplay 1 " +
-                                "--setup 3:3:2 --random-start 11 --data " +
-                                (*root_ / "data").string() + " > /dev/null 2>&1";
-    const int rc = std::system(command.c_str());
-    ASSERT_TRUE(rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-    const auto names = platform::ListFolder((*root_ / "data" / "replays").string());
-    ASSERT_TRUE(names && names->size() == 1u);
-    const auto bytes = platform::ReadFile((*root_ / "data" / "replays" / names->front()).string());
-    ASSERT_TRUE(bytes);
-    file_ = new std::vector<std::uint8_t>(*bytes);
+    std::vector<std::uint8_t> replay;
+    ASSERT_TRUE(RecordLevel(LevelToRecord("3:3:2", 11), replay));
+    file_ = new std::vector<std::uint8_t>(std::move(replay));
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    if (root_) fs::remove_all(*root_, ec);
-    delete root_;
     delete file_;
-    root_ = nullptr;
     file_ = nullptr;
   }
   void TearDown() override { ResetGame(); }
@@ -58,11 +41,9 @@ class RecordedLevel : public ::testing::Test {
     return parsed.replay ? *parsed.replay : Replay{};
   }
 
-  static fs::path* root_;
   static std::vector<std::uint8_t>* file_;
 };
 
-fs::path* RecordedLevel::root_ = nullptr;
 std::vector<std::uint8_t>* RecordedLevel::file_ = nullptr;
 
 TEST_F(RecordedLevel, IsPlayedAgainToItsTotalAgainAndAgainInOneProcess) {

@@ -5,10 +5,7 @@
 #include "game_verifier.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,13 +13,12 @@
 #include "game/replay_file.h"
 #include "highscores/base64.h"
 #include "highscores/score_limits.h"
-#include "platform/files.h"
 #include "profile/profile.h"
 #include "score_api.h"
+#include "support/recorded_level.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Records what reaches the database.
@@ -53,26 +49,12 @@ class Store : public ScoreStore {
 class GameVerifier : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/brolm-verifier-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = new fs::path(pattern);
-    const std::string command = std::string(BROLM_EXE) + " --headless --no-draw --autoplay 1 " +
-                                "--setup 3:3:1 --random-start 4 --data " +
-                                (*root_ / "data").string() + " > /dev/null 2>&1";
-    const int rc = std::system(command.c_str());
-    ASSERT_TRUE(rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-    const auto names = platform::ListFolder((*root_ / "data" / "replays").string());
-    ASSERT_TRUE(names && names->size() == 1u);
-    const auto bytes = platform::ReadFile((*root_ / "data" / "replays" / names->front()).string());
-    ASSERT_TRUE(bytes);
-    replay_ = new std::string(bytes->begin(), bytes->end());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(RecordLevel(LevelToRecord("3:3:1", 4), bytes));
+    replay_ = new std::string(bytes.begin(), bytes.end());
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    if (root_) fs::remove_all(*root_, ec);
-    delete root_;
     delete replay_;
-    root_ = nullptr;
     replay_ = nullptr;
   }
 
@@ -96,11 +78,9 @@ class GameVerifier : public ::testing::Test {
     return Encoded(r);
   }
 
-  static fs::path* root_;
   static std::string* replay_;
 };
 
-fs::path* GameVerifier::root_ = nullptr;
 std::string* GameVerifier::replay_ = nullptr;
 
 std::string Body(const std::string& table, int score, const std::string& replay) {
@@ -181,12 +161,11 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
 TEST(GameVerifierLargestLevel, AnImpatientPlayersReplayOfItFitsWellWithinTheLimit) {
   // A player allowed the largest level (5 persons, 12 pieces, 4 envy), who
   // clicks more than the game needs.
-  char pattern[] = "/tmp/brolm-verifier-large-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path folder(pattern);
-  ASSERT_TRUE(PrepareDataFolder(folder.string()));
+  ScratchFolder folder("brolm-verifier-large");
+  ASSERT_TRUE(folder.Made());
+  ASSERT_TRUE(PrepareDataFolder(folder.Path().string()));
   const std::string saved = DataFolder;
-  DataFolder = folder.string() + "/";
+  DataFolder = folder.Path().string() + "/";
   T_profile p;
   p.Player_Name = "New Player";
   p.MyFile_name = "1";
@@ -197,24 +176,17 @@ TEST(GameVerifierLargestLevel, AnImpatientPlayersReplayOfItFitsWellWithinTheLimi
   p.Arr_Inventario.fill(6);
   ASSERT_TRUE(p.SaveMe());
   DataFolder = saved;
-  const std::string command = std::string(BROLM_EXE) +
-                              " --headless --no-draw --autoplay 1 --setup 5:12:4 --impatient " +
-                              "--random-start 9 --data " + folder.string() + " > " +
-                              (folder / "autoplay.txt").string() + " 2>&1";
-  const int rc = std::system(command.c_str());
-  ASSERT_TRUE(rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-  const auto names = platform::ListFolder((folder / "replays").string());
-  ASSERT_TRUE(names && names->size() == 1u);
-  const auto bytes = platform::ReadFile((folder / "replays" / names->front()).string());
-  ASSERT_TRUE(bytes);
-  const std::string replay(bytes->begin(), bytes->end());
-  const Replay decoded = *DecodeReplay(*bytes).replay;
+  std::vector<std::uint8_t> bytes;
+  LevelToRecord largest("5:12:4", 9);
+  largest.impatient = true;
+  largest.data = folder.Path().string();
+  ASSERT_TRUE(RecordLevel(largest, bytes));
+  const std::string replay(bytes.begin(), bytes.end());
+  const Replay decoded = *DecodeReplay(bytes).replay;
   std::printf("largest level: %d persons, %d pieces, %d envy, %lld ms, %zu frames: %zu bytes\n",
               decoded.persons, decoded.pieces, decoded.envy, decoded.GameMillis(),
               decoded.frames.size(), replay.size());
   EXPECT_EQ(decoded.persons, 5);
   EXPECT_EQ(decoded.pieces, 12);
   EXPECT_LE(replay.size(), kMaxReplayBytes / 16);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
 }
