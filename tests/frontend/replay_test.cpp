@@ -132,10 +132,12 @@ TEST_F(RecordedLevel, ACutDamagedOrForeignFileIsUnreadable) {
          b.push_back(0);
          return b;
        }},
+      // In the middle of the compressed body: the last byte of a deflate
+      // stream may end in padding bits that nothing reads.
       {"a byte of the body changed",
        [] {
          auto b = *file_;
-         b[b.size() - 5] ^= 0x10;
+         b[b.size() / 2] ^= 0x10;
          return b;
        }},
       {"another format version",
