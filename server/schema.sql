@@ -65,6 +65,22 @@ CREATE TABLE IF NOT EXISTS verified_novicev LIKE novicev;
 CREATE TABLE IF NOT EXISTS verified_amateurv LIKE novicev;
 CREATE TABLE IF NOT EXISTS verified_professionalv LIKE novicev;
 
+-- The levels whose scores the service recorded, one row each: a level
+-- counts once, so a copy of its replay sent under another submission name,
+-- by any player and in any category, is refused. `level` is the SHA-256 of
+-- what makes the level the one it is (its size and the random numbers'
+-- start, which no two levels played share), computed by the service from
+-- the replay it played; `submission` is the one that recorded it. Verified
+-- scores recorded before this table existed have no row here and stay as
+-- they are.
+CREATE TABLE IF NOT EXISTS verified_levels (
+  level BINARY(32) NOT NULL PRIMARY KEY,
+  submission CHAR(32) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  player BIGINT UNSIGNED NOT NULL,
+  time DATETIME NOT NULL,
+  CONSTRAINT verified_levels_player FOREIGN KEY (player) REFERENCES players (id)
+) ENGINE=InnoDB;
+
 -- How many submissions each player made in the minute that began at
 -- window_start (one row a player, rewritten by SUBMIT_CATEGORY).
 CREATE TABLE IF NOT EXISTS submission_rate (
@@ -90,6 +106,28 @@ CREATE OR REPLACE FUNCTION max_level_total() RETURNS INT DETERMINISTIC NO SQL
 CREATE OR REPLACE FUNCTION max_submissions_per_minute() RETURNS INT DETERMINISTIC NO SQL
   RETURN 30 //
 
+-- Whether the table of a category (one of the six above) holds a
+-- submission already; NULL for another table. Each table is named in a
+-- statement of its own: a function cannot build a statement from text, and
+-- so each is a plain lookup in the table's unique submission index.
+CREATE OR REPLACE FUNCTION SUBMISSION_RECORDED(p_category VARCHAR(32),
+                                               p_submission CHAR(32) CHARACTER SET ascii
+                                                 COLLATE ascii_bin) RETURNS BOOLEAN
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+  RETURN CASE p_category
+    WHEN 'novicev' THEN EXISTS (SELECT 1 FROM novicev WHERE submission = p_submission)
+    WHEN 'amateurv' THEN EXISTS (SELECT 1 FROM amateurv WHERE submission = p_submission)
+    WHEN 'professionalv' THEN
+      EXISTS (SELECT 1 FROM professionalv WHERE submission = p_submission)
+    WHEN 'verified_novicev' THEN
+      EXISTS (SELECT 1 FROM verified_novicev WHERE submission = p_submission)
+    WHEN 'verified_amateurv' THEN
+      EXISTS (SELECT 1 FROM verified_amateurv WHERE submission = p_submission)
+    WHEN 'verified_professionalv' THEN
+      EXISTS (SELECT 1 FROM verified_professionalv WHERE submission = p_submission)
+    ELSE NULL
+  END //
+
 -- A new online id for a player name, as text.
 CREATE OR REPLACE FUNCTION uniqueID(p_name VARCHAR(64)) RETURNS CHAR(32)
   NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -101,8 +139,9 @@ END //
 
 -- Records a score for an online id in the table of a category ("novicev",
 -- "amateurv" or "professionalv", or one of their verified_ tables), stamped
--- with the server's time, inside
--- the caller's transaction. p_result says what became of it:
+-- with the server's time, inside the caller's transaction. A verified score
+-- comes with its level's name, p_level (64 hexadecimal digits; NULL or ''
+-- for none). p_result says what became of it:
 --   1 recorded now;
 --   0 already recorded: that table holds the submission (a client may send
 --     a submission again when it never saw the answer, and the first one
@@ -110,7 +149,9 @@ END //
 --   2 an online id the server never gave;
 --   3 more than max_submissions_per_minute() calls of this id in a minute;
 --   4 a score outside 1 .. max_level_total();
---   5 an unknown category.
+--   5 an unknown category;
+--   6 its level is recorded already, under another submission (in
+--     verified_levels): a copy of a replay is never recorded again.
 -- Every call of a known id with a new submission counts towards its rate,
 -- refused ones too; a submission already recorded is answered before
 -- anything is counted or written. The ids arrive as utf8mb4 text and are
@@ -118,7 +159,7 @@ END //
 -- stored id and read the whole index.
 CREATE OR REPLACE PROCEDURE RECORD_SCORE(IN p_id VARCHAR(40), IN p_score INT,
                                          IN p_category VARCHAR(32), IN p_submission CHAR(32),
-                                         OUT p_result INT)
+                                         IN p_level CHAR(64), OUT p_result INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 record_score: BEGIN
   DECLARE player_id BIGINT UNSIGNED DEFAULT NULL;
@@ -126,6 +167,8 @@ record_score: BEGIN
   DECLARE calls INT DEFAULT 0;
   DECLARE submission_key CHAR(32) CHARACTER SET ascii COLLATE ascii_bin
     DEFAULT CONVERT(p_submission USING ascii);
+  DECLARE level_key BINARY(32) DEFAULT UNHEX(NULLIF(p_level, ''));
+  DECLARE level_submission CHAR(32) CHARACTER SET ascii COLLATE ascii_bin DEFAULT NULL;
   -- The same submission twice at the same moment: the first one stands.
   DECLARE CONTINUE HANDLER FOR 1062 SET p_result = 0;
   -- An unknown id leaves player_id NULL; the condition must not reach a
@@ -138,20 +181,14 @@ record_score: BEGIN
     SET p_result = 2;
     LEAVE record_score;
   END IF;
-  IF submission_key IS NOT NULL AND CASE p_category
-      WHEN 'novicev' THEN EXISTS (SELECT 1 FROM novicev WHERE submission = submission_key)
-      WHEN 'amateurv' THEN EXISTS (SELECT 1 FROM amateurv WHERE submission = submission_key)
-      WHEN 'professionalv' THEN
-        EXISTS (SELECT 1 FROM professionalv WHERE submission = submission_key)
-      WHEN 'verified_novicev' THEN
-        EXISTS (SELECT 1 FROM verified_novicev WHERE submission = submission_key)
-      WHEN 'verified_amateurv' THEN
-        EXISTS (SELECT 1 FROM verified_amateurv WHERE submission = submission_key)
-      WHEN 'verified_professionalv' THEN
-        EXISTS (SELECT 1 FROM verified_professionalv WHERE submission = submission_key)
-      ELSE FALSE
-    END THEN
+  IF submission_key IS NOT NULL AND SUBMISSION_RECORDED(p_category, submission_key) THEN
     SET p_result = 0;
+    LEAVE record_score;
+  END IF;
+  IF p_level IS NOT NULL AND p_level <> '' AND
+     (level_key IS NULL OR LENGTH(level_key) <> 32 OR submission_key IS NULL OR
+      p_category NOT LIKE 'verified\_%') THEN
+    SET p_result = 5;
     LEAVE record_score;
   END IF;
   -- One statement counts the call: a new minute starts at 1.
@@ -167,6 +204,26 @@ record_score: BEGIN
     SET p_result = 4;
   ELSE
     SET p_result = 1;
+    IF level_key IS NOT NULL THEN
+      -- The level's row first: a copy recorded by another call, here or on
+      -- another node, in the meantime is found by the key (a call that
+      -- waited for the other to commit meets the duplicate key).
+      SELECT submission INTO level_submission FROM verified_levels WHERE level = level_key;
+      IF level_submission IS NULL THEN
+        BEGIN
+          DECLARE CONTINUE HANDLER FOR 1062
+            SELECT submission INTO level_submission FROM verified_levels WHERE level = level_key;
+          INSERT INTO verified_levels (level, submission, player, time)
+            VALUES (level_key, submission_key, player_id, NOW());
+        END;
+      END IF;
+      IF level_submission IS NOT NULL THEN
+        -- The same submission recorded it at the same moment: the first
+        -- one stands; another submission's copy is refused.
+        SET p_result = IF(level_submission = submission_key, 0, 6);
+        LEAVE record_score;
+      END IF;
+    END IF;
     CASE p_category
       WHEN 'novicev' THEN
         INSERT INTO novicev (player, name, score, time, submission)
@@ -189,6 +246,11 @@ record_score: BEGIN
       ELSE
         SET p_result = 5;
     END CASE;
+    -- The same submission recorded at the same moment by another call
+    -- (the handler above made this one 0): the level is that call's.
+    IF p_result = 0 AND level_key IS NOT NULL THEN
+      DELETE FROM verified_levels WHERE level = level_key AND submission = submission_key;
+    END IF;
   END IF;
 END //
 
@@ -215,7 +277,7 @@ BEGIN
   END IF;
   SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
-  CALL RECORD_SCORE(p_id, p_score, p_category, p_submission, result);
+  CALL RECORD_SCORE(p_id, p_score, p_category, p_submission, NULL, result);
   COMMIT;
   CASE result
     WHEN 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unknown online id';
@@ -239,26 +301,14 @@ BEGIN
                    WHERE online_id = CONVERT(p_id USING ascii) COLLATE ascii_bin) THEN
     RETURN 2;
   END IF;
-  RETURN CASE p_category
-    WHEN 'novicev' THEN NOT EXISTS (SELECT 1 FROM novicev WHERE submission = submission_key)
-    WHEN 'amateurv' THEN NOT EXISTS (SELECT 1 FROM amateurv WHERE submission = submission_key)
-    WHEN 'professionalv' THEN
-      NOT EXISTS (SELECT 1 FROM professionalv WHERE submission = submission_key)
-    WHEN 'verified_novicev' THEN
-      NOT EXISTS (SELECT 1 FROM verified_novicev WHERE submission = submission_key)
-    WHEN 'verified_amateurv' THEN
-      NOT EXISTS (SELECT 1 FROM verified_amateurv WHERE submission = submission_key)
-    WHEN 'verified_professionalv' THEN
-      NOT EXISTS (SELECT 1 FROM verified_professionalv WHERE submission = submission_key)
-    ELSE 5
-  END;
+  RETURN COALESCE(NOT SUBMISSION_RECORDED(p_category, submission_key), 5);
 END //
 
 -- Records many scores in one transaction: the score service gathers the
 -- submissions that arrive together and sends them at once, since under
 -- Galera each commit is a write-set that every node must certify and apply,
 -- and that costs more than the rows in it. p_batch is a JSON array of
--- {"id", "score", "category", "submission"}; the answer is one row whose
+-- {"id", "score", "category", "submission", "level"}; the answer is one row whose
 -- `results` lists RECORD_SCORE's result for each, in order, separated by
 -- commas ("1,0,4"). Whatever fails, nothing of the batch is written, so it
 -- may be sent again as a whole.
@@ -270,16 +320,18 @@ BEGIN
   DECLARE b_score INT;
   DECLARE b_category VARCHAR(32);
   DECLARE b_submission CHAR(32);
+  DECLARE b_level CHAR(64);
   DECLARE result INT DEFAULT 0;
   DECLARE results TEXT DEFAULT '';
   DECLARE items CURSOR FOR
-    SELECT j.id, j.score, j.category, j.submission
+    SELECT j.id, j.score, j.category, j.submission, j.level
       FROM JSON_TABLE(p_batch, '$[*]' COLUMNS (
              n FOR ORDINALITY,
              id VARCHAR(40) PATH '$.id',
              score INT PATH '$.score',
              category VARCHAR(32) PATH '$.category',
-             submission CHAR(32) PATH '$.submission')) AS j
+             submission CHAR(32) PATH '$.submission',
+             level CHAR(64) PATH '$.level')) AS j
       ORDER BY j.n;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = TRUE;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -291,11 +343,11 @@ BEGIN
   START TRANSACTION;
   OPEN items;
   read_items: LOOP
-    FETCH items INTO b_id, b_score, b_category, b_submission;
+    FETCH items INTO b_id, b_score, b_category, b_submission, b_level;
     IF done THEN
       LEAVE read_items;
     END IF;
-    CALL RECORD_SCORE(b_id, b_score, b_category, b_submission, result);
+    CALL RECORD_SCORE(b_id, b_score, b_category, b_submission, b_level, result);
     SET results = CONCAT(results, IF(results = '', '', ','), result);
   END LOOP;
   CLOSE items;

@@ -1,5 +1,7 @@
 #include "game_verifier.h"
 
+#include <openssl/evp.h>
+
 #include <cstdint>
 #include <span>
 
@@ -12,12 +14,9 @@ namespace {
 // The category the player of a replay has once the level's total is added
 // to the score the replay's profile held: the game sends the total to that
 // category's table.
-std::string CategoryAfter(const std::string& replay, int total) {
-  const ReplayParse parsed =
-      DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
-  if (!parsed.replay) return "";
+std::string CategoryAfter(const Replay& replay, int total) {
   T_profile player;
-  player.FromFileBytes(parsed.replay->profile);
+  player.FromFileBytes(replay.profile);
   // As the game has it: the category of the score before the level (which a
   // score at the very top leaves as it was), then of the score after it.
   player.Calc_Categoria();
@@ -27,6 +26,28 @@ std::string CategoryAfter(const std::string& replay, int total) {
 }
 
 }  // namespace
+
+std::string LevelName(const Replay& replay) {
+  // What makes the level the one it is: the game's version, its size and
+  // the random numbers' 64-bit start, which the game draws from the clock
+  // at start-up and carries on from level to level, so no two levels
+  // played share it. What else a replay holds can be changed in a copy
+  // without changing its total (the profile's name, the language, a pointer
+  // move, the file's compression), so it is left out.
+  std::string text = "brolm level\n" + replay.game_version + "\n" + std::to_string(replay.persons) +
+                     " " + std::to_string(replay.pieces) + " " + std::to_string(replay.envy) +
+                     "\n" + std::to_string(replay.seed);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
+  static const char* hex = "0123456789abcdef";
+  std::string name;
+  for (unsigned int i = 0; i < length; ++i) {
+    name += hex[digest[i] >> 4];
+    name += hex[digest[i] & 15];
+  }
+  return name;
+}
 
 ReplayVerdict PlayReplayAgain(const std::string& replay) {
   const ReplayCheck check = VerifyReplay(replay);
@@ -52,6 +73,18 @@ ReplayVerdict PlayReplayAgain(const std::string& replay) {
   }
   v.status = ReplayVerdict::Status::kReproduced;
   v.total = check.recomputed.value_or(check.recorded);
-  v.category = CategoryAfter(replay, v.total);
+  const ReplayParse parsed =
+      DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
+  if (!parsed.replay) {
+    v.status = ReplayVerdict::Status::kUnreadable;
+    v.error = parsed.error;
+    return v;
+  }
+  v.category = CategoryAfter(*parsed.replay, v.total);
+  v.level = LevelName(*parsed.replay);
+  if (v.level.empty()) {
+    v.status = ReplayVerdict::Status::kUnreadable;
+    v.error = "its level cannot be named";
+  }
   return v;
 }

@@ -7,9 +7,15 @@
 
 #include <string>
 
+#include "game/replay_file.h"
 #include "verification.h"
 
 // Plays a replay file's bytes again: the total it gives and the category
 // the player has after the level, which decides the table the game sends
 // the total to.
 ReplayVerdict PlayReplayAgain(const std::string& replay);
+
+// A level's name (ReplayVerdict::level): the SHA-256, in hexadecimal, of what
+// makes it that level. Every copy of a replay names the same level, and so
+// does a copy changed only where it does not change what was played.
+std::string LevelName(const Replay& replay);

@@ -117,6 +117,7 @@ ApiResponse ScoreApi::NewPlayer(const std::string& body, const std::string& addr
     case DbResult::kRefused:
     case DbResult::kUnknownId:
     case DbResult::kTooMany:
+    case DbResult::kCopy:
       return Error(400, "name refused");
     case DbResult::kUnavailable:
       break;
@@ -173,16 +174,18 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
         return Error(400, "unknown online id");
       case DbResult::kRefused:
       case DbResult::kTooMany:
+      case DbResult::kCopy:
         return Error(400, "unknown category");
       case DbResult::kUnavailable:
         return Unavailable();
     }
   }
-  if (auto refused = RefusedReplay(bytes, score->get<long long>(), table, submission)) {
+  std::string level;
+  if (auto refused = RefusedReplay(bytes, score->get<long long>(), table, submission, level)) {
     return *refused;
   }
   bool already = false;
-  switch (store_.Submit(id, table, score->get<int>(), submission, already)) {
+  switch (store_.Submit(id, table, score->get<int>(), submission, level, already)) {
     case DbResult::kOk:
       return {already ? 200 : 201, json{{"recorded", true}}.dump(), 0};
     case DbResult::kRefused:
@@ -193,6 +196,14 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
       r = Error(429, "too many submissions");
       r.retry_after = 60;
       return r;
+    case DbResult::kCopy:
+      // Another submission holds this level's score: a copy of its replay,
+      // whoever sends it, is never recorded again.
+      if (log_) {
+        log_("submission " + submission +
+             " refused: its replay's level is recorded under another submission");
+      }
+      return Error(409, "the replay's level is recorded already");
     case DbResult::kUnavailable:
       break;
   }
@@ -201,7 +212,8 @@ ApiResponse ScoreApi::NewScore(const std::string& body, const std::string& addre
 
 std::optional<ApiResponse> ScoreApi::RefusedReplay(const std::string& replay, long long score,
                                                    const std::string& table,
-                                                   const std::string& submission) {
+                                                   const std::string& submission,
+                                                   std::string& level) {
   auto verdict = verification_.Submit(replay);
   if (!verdict) {
     ApiResponse busy = Error(503, "too many replays are waiting to be played");
@@ -230,7 +242,10 @@ std::optional<ApiResponse> ScoreApi::RefusedReplay(const std::string& replay, lo
       }
       break;
   }
-  if (differs.empty()) return std::nullopt;
+  if (differs.empty()) {
+    level = v.level;
+    return std::nullopt;
+  }
   if (log_) log_("submission " + submission + " refused: " + differs);
   return Error(400, "the replay does not reproduce the score");
 }
@@ -261,6 +276,7 @@ ApiResponse ScoreApi::Rankings(const std::map<std::string, std::string>& query,
     case DbResult::kRefused:
     case DbResult::kUnknownId:
     case DbResult::kTooMany:
+    case DbResult::kCopy:
       return Error(400, "unknown category or period");
     case DbResult::kUnavailable:
       return Unavailable();

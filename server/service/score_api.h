@@ -6,7 +6,9 @@
 //   POST /v1/scores    {"id","category","score","submission","replay"}
 //                      -> 201 {"recorded":true}, or 200 when that submission
 //                         was recorded before (a resent score counts once,
-//                         and its replay is not played again)
+//                         and its replay is not played again); 409 when the
+//                         replay's level is recorded under another
+//                         submission (a copy of a replay counts for nobody)
 //   GET  /v1/rankings?category=&period=&previous=&limit=
 //                      -> 200 {"rows":[{"rank","name","score","date","time"}],
 //                              "seconds_left"}
@@ -24,9 +26,12 @@
 // missing, oversized or non-base64 replay. An id the database does not know
 // is 400 too, and so is a replay that cannot be read or does not give the
 // score submitted ("the replay does not reproduce the score"; the log says
-// what differed). Over a rate, 429 with the seconds to wait; no database
-// node answering, or too many replays waiting to be played, 503 (the
-// latter with the seconds to wait).
+// what differed). A replay of a level whose score is recorded already
+// under another submission name (a copy, sent by the same player or by
+// another) is refused with 409 ("the replay's level is recorded already")
+// and logged with its submission. Over a rate, 429 with the seconds to
+// wait; no database node answering, or too many replays waiting to be
+// played, 503 (the latter with the seconds to wait).
 #pragma once
 
 #include <chrono>
@@ -105,9 +110,11 @@ class ScoreApi {
   // The address's rate; an answer when it is spent.
   bool OverAddressRate(const std::string& address, ApiResponse& r);
   ApiResponse Unavailable();
-  // Plays the replay; an answer when it does not give `score` in `table`.
+  // Plays the replay; an answer when it does not give `score` in `table`,
+  // else the name of its level.
   std::optional<ApiResponse> RefusedReplay(const std::string& replay, long long score,
-                                           const std::string& table, const std::string& submission);
+                                           const std::string& table, const std::string& submission,
+                                           std::string& level);
 
   ScoreStore& store_;
   VerificationPool& verification_;

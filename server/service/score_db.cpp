@@ -306,11 +306,12 @@ DbResult ScoreDatabase::Recorded(const std::string& id, const std::string& table
 }
 
 DbResult ScoreDatabase::Submit(const std::string& id, const std::string& table, int score,
-                               const std::string& submission, bool& already) {
+                               const std::string& submission, const std::string& level,
+                               bool& already) {
   // The service records only verified scores, in their own tables.
   const std::string verified = VerifiedTableOf(table);
   if (verified.empty()) return DbResult::kRefused;
-  PendingScore pending{id, verified, score, submission};
+  PendingScore pending{id, verified, score, submission, level};
   batcher_.Run(pending, [this](const std::vector<PendingScore*>& batch) { SubmitBatch(batch); });
   already = pending.already;
   return pending.result;
@@ -322,7 +323,8 @@ void ScoreDatabase::SubmitBatch(const std::vector<PendingScore*>& batch) {
     items.push_back({{"id", p->id},
                      {"score", p->score},
                      {"category", p->table},
-                     {"submission", p->submission}});
+                     {"submission", p->submission},
+                     {"level", p->level}});
   }
   const std::string text = items.dump();
   std::vector<int> results;
@@ -385,7 +387,8 @@ void ScoreDatabase::SubmitBatch(const std::vector<PendingScore*>& batch) {
       continue;
     }
     // The routine's answers: 1 recorded, 0 already recorded, 2 unknown id,
-    // 3 over the id's rate, 4 impossible score, 5 unknown category.
+    // 3 over the id's rate, 4 impossible score, 5 unknown category, 6 the
+    // level recorded under another submission.
     switch (results[i]) {
       case 0:
       case 1:
@@ -397,6 +400,9 @@ void ScoreDatabase::SubmitBatch(const std::vector<PendingScore*>& batch) {
         break;
       case 3:
         p.result = DbResult::kTooMany;
+        break;
+      case 6:
+        p.result = DbResult::kCopy;
         break;
       default:
         p.result = DbResult::kRefused;

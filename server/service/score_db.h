@@ -57,6 +57,7 @@ enum class DbResult {
   kRefused,      // the database refused what was asked (a score it will not take)
   kUnknownId,    // the online id is not the database's
   kTooMany,      // the database's own rate for one online id is spent
+  kCopy,         // the level's score is recorded already, under another submission
   kUnavailable,  // no host answered
 };
 
@@ -75,10 +76,13 @@ class ScoreStore {
   // (kUnknownId for an id the database never gave).
   virtual DbResult Recorded(const std::string& id, const std::string& table,
                             const std::string& submission, bool& recorded) = 0;
-  // Records a verified score; already tells whether that submission was
-  // recorded before (then nothing is written again).
+  // Records a verified score of a level (ReplayVerdict::level); already
+  // tells whether that submission was recorded before (then nothing is
+  // written again). A level counts once: its score sent under another
+  // submission, whoever sends it, is kCopy.
   virtual DbResult Submit(const std::string& id, const std::string& table, int score,
-                          const std::string& submission, bool& already) = 0;
+                          const std::string& submission, const std::string& level,
+                          bool& already) = 0;
   // The best verified rows of a table for a period, as the game's
   // statements read them.
   virtual DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,
@@ -100,7 +104,7 @@ class ScoreDatabase : public ScoreStore {
   DbResult Recorded(const std::string& id, const std::string& table, const std::string& submission,
                     bool& recorded) override;
   DbResult Submit(const std::string& id, const std::string& table, int score,
-                  const std::string& submission, bool& already) override;
+                  const std::string& submission, const std::string& level, bool& already) override;
   DbResult ReadRanking(const std::string& table, const std::string& period, bool previous,
                        Ranking& out) override;
   bool Ping() override;
@@ -115,6 +119,7 @@ class ScoreDatabase : public ScoreStore {
     const std::string& table;
     int score;
     const std::string& submission;
+    const std::string& level;
     DbResult result = DbResult::kUnavailable;
     bool already = false;
   };

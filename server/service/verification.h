@@ -37,6 +37,10 @@ struct ReplayVerdict {
   Status status = Status::kUnreadable;
   int total = 0;         // the total the rules gave (with kReproduced and kDiffers)
   std::string category;  // the player's category key after the level ("Novice", ...)
+  // With kReproduced: the level's own name, the same for every copy of its
+  // replay however the copy was changed where nothing reads it (64
+  // hexadecimal digits). A level's score is recorded once.
+  std::string level;
   // Why, when not reproduced: for kDiffers, what follows "the replay"
   // ("plays to 12, not to the 13 it holds").
   std::string error;

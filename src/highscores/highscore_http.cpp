@@ -154,11 +154,14 @@ bool T_HttpHighscoreClient::NewScoreInCategory(const std::string& id, int score,
   }
   if (reply.status == 200 || reply.status == 201) return true;
   Refused(reply);
-  // The service could not play the replay, or it gave another score: it
-  // will never take this one.
-  if (reply.status == 400 && error_.find("replay") != std::string::npos) {
+  // The service could not play the replay, it gave another score, or its
+  // level is recorded already under another submission (409): it will
+  // never take this one.
+  if ((reply.status == 400 && error_.find("replay") != std::string::npos) || reply.status == 409) {
+    // After "score service: NNN ", what the service said, if anything.
+    const std::size_t head = std::string("score service: 400 ").size();
     error_ = "score service: replay refused: " +
-             error_.substr(std::string("score service: 400 ").size());
+             (error_.size() > head ? error_.substr(head) : std::to_string(reply.status));
   }
   return false;
 }

@@ -569,6 +569,63 @@ TEST_F(HighscoreClient, ABatchAnswersForEachScoreInOrder) {
   EXPECT_EQ(batch({}), "");
 }
 
+// What the score service records is a level's verified score: a level
+// counts once, in whichever verified table and under whichever player a
+// copy of its replay is sent, while the same submission sent again is
+// answered as recorded. Verified rows from before levels were kept (no
+// level) stay, and the direct path's tables take no level.
+TEST_F(HighscoreClient, AVerifiedLevelIsRecordedOnce) {
+  T_UpdateOnlineHighscore client(game_);
+  const std::string ann = client.RequestOnlineId("Ann");
+  const std::string bob = client.RequestOnlineId("Bob");
+  ASSERT_FALSE(ann.empty() || bob.empty()) << client.LastError();
+  auto batch = [&](const std::vector<std::vector<std::string>>& items) {
+    std::string json = "[";
+    for (const auto& i : items) {  // id, score, category, submission, level
+      json += std::string(json.size() > 1 ? "," : "") + "{\"id\":\"" + i[0] +
+              "\",\"score\":" + i[1] + ",\"category\":\"" + i[2] + "\",\"submission\":\"" + i[3] +
+              "\"" + (i[4].empty() ? "" : ",\"level\":\"" + i[4] + "\"") + "}";
+    }
+    const auto rows = CallRows(admin_, "CALL SUBMIT_BATCH('" + json + "]')");
+    return rows.size() == 1 ? rows[0] : "(" + std::to_string(rows.size()) + " rows)";
+  };
+  const std::string one(64, '1'), two(64, '2');
+  const std::string s1(32, 'a'), s2(32, 'b'), s3(32, 'c'), s4(32, 'd'), s5(32, 'e');
+  // A verified row of an earlier version, without a level.
+  EXPECT_EQ(batch({{ann, "30", "verified_novicev", s5, ""}}), "1");
+  const struct {
+    const char* what;
+    std::vector<std::string> item;
+    const char* result;
+  } cases[] = {
+      {"a level", {ann, "40", "verified_novicev", s1, one}, "1"},
+      {"the same submission again", {ann, "40", "verified_novicev", s1, one}, "0"},
+      {"its copy under another submission", {ann, "40", "verified_novicev", s2, one}, "6"},
+      {"its copy by another player", {bob, "40", "verified_novicev", s3, one}, "6"},
+      {"its copy in another table", {bob, "40", "verified_amateurv", s3, one}, "6"},
+      {"a level's name that is not 64 hexadecimal digits",
+       {bob, "40", "verified_novicev", s3, std::string(64, 'x')},
+       "5"},
+      {"a level on the direct path", {bob, "40", "novicev", s3, two}, "5"},
+      {"another level", {bob, "40", "verified_amateurv", s4, two}, "1"},
+      {"the earlier row's submission again", {ann, "30", "verified_novicev", s5, two}, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch({c.item}), c.result) << c.what;
+  EXPECT_EQ(Count("verified_novicev"), 2);
+  EXPECT_EQ(Count("verified_amateurv"), 1);
+  EXPECT_EQ(Count("novicev"), 0);
+  EXPECT_EQ(AdminColumn("SELECT CONCAT(HEX(level), ' ', submission) FROM verified_levels "
+                        "ORDER BY level"),
+            (std::vector<std::string>{one + " " + s1, two + " " + s4}));
+  // Copies in one batch, as a busy service sends them: the first stands.
+  const std::string three(64, '3');
+  EXPECT_EQ(batch({{ann, "50", "verified_novicev", std::string(32, '1'), three},
+                   {bob, "50", "verified_novicev", std::string(32, '2'), three},
+                   {ann, "50", "verified_novicev", std::string(32, '1'), three}}),
+            "1,6,0");
+  EXPECT_EQ(Count("verified_novicev"), 3);
+}
+
 TEST_F(HighscoreClient, TheGameRefusesImpossibleScoresBeforeSending) {
   HighscoreSettings nowhere = game_;
   nowhere.socket = "/nonexistent/brolm.sock";

@@ -30,7 +30,9 @@ class HighscoreAdmin {
     if (!Reconnect()) return false;
     for (const HighscoreCategory& c : kHighscoreCategories) {
       Admin(std::string("DELETE FROM ") + c.table);
+      Admin("DELETE FROM " + VerifiedTableOf(c.table));
     }
+    Admin("DELETE FROM verified_levels");
     Admin("DELETE FROM submission_rate");
     Admin("DELETE FROM players");
     return true;

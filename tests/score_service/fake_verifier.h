@@ -1,7 +1,8 @@
 // A stand-in for the game's replay verifier in the service's tests: a
 // "replay" here is a line of text the verifier reads as what playing it
-// would give, "<total> <category>" (reproduced), "differs <total>" or
-// anything else (unreadable). It counts the replays it was given.
+// would give, "<total> <category> [<level>]" (reproduced; the level is the
+// replay's text when not named), "differs <total>" or anything else
+// (unreadable). It counts the replays it was given.
 #pragma once
 
 #include <atomic>
@@ -11,12 +12,14 @@
 #include "highscores/base64.h"
 #include "verification.h"
 
-inline std::string FakeReplay(int total, const std::string& category = "Novice") {
-  return std::to_string(total) + " " + category;
+inline std::string FakeReplay(int total, const std::string& category = "Novice",
+                              const std::string& level = "") {
+  return std::to_string(total) + " " + category + (level.empty() ? "" : " " + level);
 }
 
-inline std::string FakeReplay64(int total, const std::string& category = "Novice") {
-  return EncodeBase64(FakeReplay(total, category));
+inline std::string FakeReplay64(int total, const std::string& category = "Novice",
+                                const std::string& level = "") {
+  return EncodeBase64(FakeReplay(total, category, level));
 }
 
 struct FakeVerifier {
@@ -38,6 +41,8 @@ struct FakeVerifier {
         v.total = std::stoi(first, &used);
         if (used != first.size() || !(in >> v.category)) throw 0;
         v.status = ReplayVerdict::Status::kReproduced;
+        // Its level: the one named after the category, or the replay itself.
+        if (!(in >> v.level)) v.level = replay;
       } catch (...) {
         v = {};
         v.error = "not a replay";

@@ -5,7 +5,10 @@
 #include "game_verifier.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,19 +24,25 @@ namespace {
 
 using nlohmann::json;
 
-// Records what reaches the database.
+// Records what reaches the database, and holds a level once as the
+// database does: its score under another submission is a copy.
 class Store : public ScoreStore {
  public:
   std::vector<std::pair<std::string, int>> recorded;  // table, score
+  std::map<std::string, std::string> levels;          // level -> submission
   DbResult NewPlayer(const std::string&, std::string&) override { return DbResult::kOk; }
-  DbResult Recorded(const std::string&, const std::string&, const std::string&,
+  DbResult Recorded(const std::string&, const std::string&, const std::string& submission,
                     bool& was) override {
-    was = false;
+    was = std::any_of(levels.begin(), levels.end(),
+                      [&](const auto& level) { return level.second == submission; });
     return DbResult::kOk;
   }
-  DbResult Submit(const std::string&, const std::string& table, int score, const std::string&,
-                  bool& already) override {
-    already = false;
+  DbResult Submit(const std::string&, const std::string& table, int score,
+                  const std::string& submission, const std::string& level, bool& already) override {
+    EXPECT_EQ(level.size(), 64u);
+    const auto [at, fresh] = levels.emplace(level, submission);
+    already = !fresh && at->second == submission;
+    if (!fresh) return already ? DbResult::kOk : DbResult::kCopy;
     recorded.emplace_back(table, score);
     return DbResult::kOk;
   }
@@ -52,15 +61,18 @@ class GameVerifier : public ::testing::Test {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(RecordLevel(LevelToRecord("3:3:1", 4), bytes));
     replay_ = new std::string(bytes.begin(), bytes.end());
+    ASSERT_TRUE(RecordLevel(LevelToRecord("3:3:1", 5), bytes));
+    other_ = new std::string(bytes.begin(), bytes.end());
   }
   static void TearDownTestSuite() {
     delete replay_;
-    replay_ = nullptr;
+    delete other_;
+    replay_ = other_ = nullptr;
   }
 
-  static Replay Decoded() {
-    ReplayParse parsed = DecodeReplay(
-        std::span(reinterpret_cast<const std::uint8_t*>(replay_->data()), replay_->size()));
+  static Replay Decoded(const std::string& file = *replay_) {
+    ReplayParse parsed =
+        DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     EXPECT_TRUE(parsed.replay) << parsed.error;
     return parsed.replay ? *parsed.replay : Replay{};
   }
@@ -78,16 +90,68 @@ class GameVerifier : public ::testing::Test {
     return Encoded(r);
   }
 
+  // The replay as a player of another name.
+  static std::string WithName(const std::string& name) {
+    Replay r = Decoded();
+    T_profile player;
+    player.FromFileBytes(r.profile);
+    player.Player_Name = name;
+    r.profile = player.ToFileBytes();
+    return Encoded(r);
+  }
+  // The same replay file with its body compressed at another level: other
+  // bytes, the same replay.
+  static std::string Recompressed() {
+    const std::string& file = *replay_;
+    std::size_t at = 9;  // the magic and the format version
+    auto varint = [&] {
+      std::uint64_t value = 0;
+      for (int shift = 0; at < file.size(); shift += 7) {
+        const auto byte = static_cast<std::uint8_t>(file[at++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) break;
+      }
+      return value;
+    };
+    varint();
+    const std::uint64_t raw_size = varint();
+    const std::string crc = file.substr(at, 4);
+    std::vector<Bytef> raw(raw_size);
+    uLongf got = static_cast<uLongf>(raw_size);
+    if (uncompress(raw.data(), &got, reinterpret_cast<const Bytef*>(file.data() + at + 4),
+                   static_cast<uLong>(file.size() - at - 4)) != Z_OK) {
+      ADD_FAILURE() << "the recorded replay does not inflate";
+      return "";
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw_size));
+    std::vector<Bytef> packed(packed_size);
+    compress2(packed.data(), &packed_size, raw.data(), got, 1);
+    std::string out = file.substr(0, 9);
+    for (std::uint64_t n : {static_cast<std::uint64_t>(packed_size), raw_size}) {
+      do {
+        out += static_cast<char>((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+        n >>= 7;
+      } while (n);
+    }
+    return out + crc + std::string(packed.begin(), packed.begin() + packed_size);
+  }
+
   static std::string* replay_;
+  static std::string* other_;  // another level
 };
 
 std::string* GameVerifier::replay_ = nullptr;
+std::string* GameVerifier::other_ = nullptr;
 
-std::string Body(const std::string& table, int score, const std::string& replay) {
+std::string Body(const std::string& table, int score, const std::string& replay,
+                 const std::string& id = std::string(32, 'a'), std::string submission = "") {
   static int n = 0;
-  char submission[33];
-  std::snprintf(submission, sizeof submission, "%032x", ++n);
-  return json{{"id", std::string(32, 'a')},
+  if (submission.empty()) {
+    char name[33];
+    std::snprintf(name, sizeof name, "%032x", ++n);
+    submission = name;
+  }
+  return json{{"id", id},
               {"category", table},
               {"score", score},
               {"submission", submission},
@@ -147,15 +211,70 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
       {"holding another total", "novicev", total + 1, Encoded(more), 400},
       {"with a frame's steps changed", "novicev", total, Encoded(steps), 400},
       {"cut short", "novicev", total, cut, 400},
-      {"an Amateur's level", "amateurv", total, WithScoreBefore(20000), 201},
+      // The same level: its copy with a profile edited into an Amateur's
+      // counts for nobody.
+      {"as an Amateur", "amateurv", total, WithScoreBefore(20000), 409},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(api.NewScore(Body(c.table, c.score, c.replay), "10.0.0.1").status, c.status)
         << c.what;
   }
-  EXPECT_EQ(store.recorded,
-            (std::vector<std::pair<std::string, int>>{{"novicev", total}, {"amateurv", total}}));
-  EXPECT_EQ(log.size(), 6u);
+  EXPECT_EQ(store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total}}));
+  EXPECT_EQ(log.size(), 7u);
+}
+
+// A level counts once. A copy of its replay, sent under another submission
+// name by its player or by another, is refused, and so is a copy changed
+// where nothing that was played changes: its file compressed otherwise,
+// another name or a higher score in its profile. The same submission sent
+// again is answered as recorded without playing anything.
+TEST_F(GameVerifier, ALevelIsRecordedOnceHoweverItsReplayIsCopied) {
+  const int total = Decoded().recorded_total;
+  const std::string ann(32, 'a'), bob(32, 'b'), first(32, '1');
+  const std::string recompressed = Recompressed();
+  ASSERT_NE(recompressed, *replay_);
+  ASSERT_TRUE(DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(recompressed.data()),
+                                     recompressed.size()))
+                  .replay);
+  Store store;
+  VerificationPool pool(PlayReplayAgain, 1, 4);
+  std::vector<std::string> log;
+  ServiceLimits limits;
+  limits.enabled = false;
+  ScoreApi api(store, pool, limits, [&](const std::string& l) { log.push_back(l); });
+  const struct {
+    const char* what;
+    std::string table, replay, id, submission;
+    int status;
+  } cases[] = {
+      {"as it was played", "novicev", *replay_, ann, first, 201},
+      {"the same submission again", "novicev", *replay_, ann, first, 200},
+      {"copied under another submission", "novicev", *replay_, ann, "", 409},
+      {"copied by another player", "novicev", *replay_, bob, "", 409},
+      {"compressed otherwise", "novicev", recompressed, bob, "", 409},
+      {"with another player's name", "novicev", WithName("Mallory"), bob, "", 409},
+      {"as an Amateur's", "amateurv", WithScoreBefore(20000), bob, "", 409},
+      {"another level", "novicev", *other_, bob, "", 201},
+  };
+  for (const auto& c : cases) {
+    const int score = c.replay == *other_ ? Decoded(*other_).recorded_total : total;
+    const ApiResponse r = api.NewScore(Body(c.table, score, c.replay, c.id, c.submission), "");
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
+    if (c.status == 409) {
+      EXPECT_EQ(json::parse(r.body)["error"], "the replay's level is recorded already") << c.what;
+    }
+  }
+  ASSERT_EQ(store.recorded.size(), 2u);
+  EXPECT_EQ(store.levels.size(), 2u);
+  // The copy's bytes were played once; each changed copy once; the resent
+  // submission not at all.
+  EXPECT_EQ(pool.Played(), 5u);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) {
+                            return l.find("level is recorded under another submission") !=
+                                   std::string::npos;
+                          }),
+            5);
 }
 
 TEST(GameVerifierLargestLevel, AnImpatientPlayersReplayOfItFitsWellWithinTheLimit) {

@@ -43,12 +43,16 @@ class MemoryStore : public ScoreStore {
     recorded = submissions.count(submission) > 0;
     return result;
   }
+  std::map<std::string, std::string> levels;  // level -> the submission that recorded it
   DbResult Submit(const std::string& id, const std::string&, int score,
-                  const std::string& submission, bool& already) override {
+                  const std::string& submission, const std::string& level, bool& already) override {
     if (result != DbResult::kOk) return result;
     if (!players.count(id)) return DbResult::kUnknownId;
-    already = !submissions.insert(submission).second;
-    if (!already) rows.emplace_back(players[id], score);
+    already = submissions.count(submission) > 0;
+    if (already) return result;
+    if (!levels.emplace(level, submission).second) return DbResult::kCopy;
+    submissions.insert(submission);
+    rows.emplace_back(players[id], score);
     return result;
   }
   DbResult ReadRanking(const std::string&, const std::string&, bool, Ranking& out) override {
@@ -192,6 +196,32 @@ TEST(HttpHighscoreClient, RefusalsSayWhatTheWorkerActsOn) {
   EXPECT_EQ(rows.size(), 1u);
 }
 
+// A 409 is the service saying it will never take that score, whatever
+// else comes with it (a proxy may drop the body).
+TEST(HttpHighscoreClient, A409IsARefusedReplayWithOrWithoutItsReason) {
+  const struct {
+    const char* body;
+    const char* error;
+  } cases[] = {
+      {R"({"error":"the replay's level is recorded already"})",
+       "replay refused: the replay's level is recorded already"},
+      {"", "replay refused: 409"},
+      {"<html>conflict</html>", "replay refused: 409"},
+  };
+  for (const auto& c : cases) {
+    TestServer server([&](httplib::Server& s) {
+      s.Post("/v1/scores", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 409;
+        res.set_content(c.body, "application/json");
+      });
+    });
+    T_HttpHighscoreClient client(At(server.Url()));
+    EXPECT_FALSE(client.NewScoreInCategory(std::string(32, 'a'), 10, "novicev", kSub1, "x"));
+    EXPECT_NE(client.LastError().find(c.error), std::string::npos) << client.LastError();
+    EXPECT_FALSE(client.ConnectFailed());
+  }
+}
+
 TEST(HttpHighscoreClient, AnswersThatAreNotARankingAreAFailedRead) {
   const char* bodies[] = {
       "<html>proxy error</html>",
@@ -322,6 +352,7 @@ TEST(HttpHighscoreWorker, AScoreGoesWithItsReplayAndOneTheServiceCannotVerifyIsK
     worker.SubmitScore("1", "Ann", "", "Novice", 165, "empty.rpl");  // nothing in it
     worker.SubmitScore("1", "Ann", "", "Novice", 170, "r150.rpl");   // another total
     worker.SubmitScore("1", "Ann", "", "Novice", 180);               // no replay at all
+    worker.SubmitScore("1", "Ann", "", "Novice", 150, "r150.rpl");   // the same level again
     worker.WaitIdle();
     EXPECT_EQ(worker.PendingCount(), 0u);
     EXPECT_TRUE(worker.WaitingReplays().empty());
@@ -332,6 +363,8 @@ TEST(HttpHighscoreWorker, AScoreGoesWithItsReplayAndOneTheServiceCannotVerifyIsK
               std::string::npos)
         << log;
     EXPECT_NE(log.find("it has no replay"), std::string::npos) << log;
+    EXPECT_NE(log.find("replay refused: the replay's level is recorded already"), std::string::npos)
+        << log;
   }
   // Only the score its replay gives is recorded; the others are kept, never
   // lost.
@@ -340,7 +373,7 @@ TEST(HttpHighscoreWorker, AScoreGoesWithItsReplayAndOneTheServiceCannotVerifyIsK
   const auto archived = LoadPendingScores(folder.Archive());
   std::vector<int> scores;
   for (const PendingScore& p : archived) scores.push_back(p.score);
-  EXPECT_EQ(scores, (std::vector<int>{160, 165, 170, 180}));
+  EXPECT_EQ(scores, (std::vector<int>{160, 165, 170, 180, 150}));
   EXPECT_TRUE(LoadPendingScores(folder.Pending()).empty());
 }
 

@@ -20,7 +20,8 @@ class EmptyStore : public ScoreStore {
   DbResult Recorded(const std::string&, const std::string&, const std::string&, bool&) override {
     return DbResult::kOk;
   }
-  DbResult Submit(const std::string&, const std::string&, int, const std::string&, bool&) override {
+  DbResult Submit(const std::string&, const std::string&, int, const std::string&,
+                  const std::string&, bool&) override {
     return DbResult::kOk;
   }
   DbResult ReadRanking(const std::string&, const std::string&, bool, Ranking&) override {

@@ -42,13 +42,15 @@ class FakeStore : public ScoreStore {
     was = recorded;
     return recorded_result;
   }
+  std::string last_level;
   DbResult Submit(const std::string& id, const std::string& table, int score,
-                  const std::string& submission, bool& was) override {
+                  const std::string& submission, const std::string& level, bool& was) override {
     ++calls;
     last_id = id;
     last_table = table;
     last_score = score;
     last_submission = submission;
+    last_level = level;
     was = already;
     return result;
   }
@@ -402,6 +404,39 @@ TEST(ScoreServiceReplays, AResentOrUnknownSubmissionIsAnsweredWithoutPlayingItsR
   EXPECT_EQ(service.verifier.played, 1);
   EXPECT_EQ(service.store.recorded_calls, 1);
   EXPECT_EQ(service.store.calls, 3);
+}
+
+// The store is handed the level the replay played, also when its verdict is
+// the one kept from before: a copy of a replay recorded under one
+// submission reaches the database as the same level, which refuses it.
+TEST(ScoreServiceReplays, ACopyOfARecordedLevelIsRefusedWith409AndLogged) {
+  Service service;
+  const json replay = FakeReplay64(1234, "Novice", "level-one");
+  EXPECT_EQ(service.api.NewScore(Score(1234, kId, "novicev", kSubmission, replay), "").status, 201);
+  EXPECT_EQ(service.store.last_level, "level-one");
+  service.store.result = DbResult::kCopy;
+  const std::string other_player = "99999999999999999999999999999999";
+  const std::string copy = std::string(32, 'c');
+  const ApiResponse r =
+      service.api.NewScore(Score(1234, other_player, "novicev", copy, replay), "10.0.0.2");
+  EXPECT_EQ(r.status, 409);
+  EXPECT_EQ(json::parse(r.body)["error"], "the replay's level is recorded already");
+  EXPECT_EQ(service.store.last_level, "level-one");
+  EXPECT_EQ(service.store.last_submission, copy);
+  EXPECT_EQ(service.verifier.played, 1);
+  ASSERT_EQ(service.log.size(), 1u);
+  EXPECT_EQ(
+      service.log[0],
+      "submission " + copy + " refused: its replay's level is recorded under another submission");
+  // Another level of the same total is another level.
+  service.store.result = DbResult::kOk;
+  EXPECT_EQ(service.api
+                .NewScore(Score(1234, kId, "novicev", std::string(32, 'd'),
+                                FakeReplay64(1234, "Novice", "level-two")),
+                          "")
+                .status,
+            201);
+  EXPECT_EQ(service.store.last_level, "level-two");
 }
 
 TEST(ScoreServiceReplays, AFullQueueOfReplaysAnswers503WithTheSecondsToWait) {
