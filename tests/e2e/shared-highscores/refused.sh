@@ -84,9 +84,10 @@ copies+=("$limited")
   --id-rate 3 --address-rate 40 >/dev/null
 base="$(cat "$limited/url")"
 id="$(new_id "Eager Player")"
+# (The level counts once: its copies under new names are refused, and count.)
 for k in 1 2 3; do
   r="$(http POST /v1/scores "{\"id\":\"$id\",\"category\":\"novicev\",\"score\":$total,\"submission\":\"$(hex32)\",\"replay\":\"$rep64\"}")"
-  [ "${r%% *}" = 201 ] || fail "score $k of 3: $r"
+  [ "${r%% *}" = "$([ $k = 1 ] && echo 201 || echo 409)" ] || fail "score $k of 3: $r"
 done
 score_json "$id" novicev "$total" "$(hex32)" "$replay" >"$work/fourth.json"
 headers="$(curl -sS -D - -o /dev/null -H 'Content-Type: application/json' --data-binary \

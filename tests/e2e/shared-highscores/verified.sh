@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Verified rankings on the real cluster and service: a score goes with the
 # replay the autoplayer recorded, the service plays it again and records
-# it; the same submission sent again is answered 200 and counts once; the
-# same replay with another score or category, a cut replay, and replays
-# with another seed or recorded total (made whole again) are refused with 400,
-# logged with the submission and what differed, and leave no row; scores
-# the game's direct path wrote stay out of the service's rankings.
+# it; the same submission sent again is answered 200 and counts once; a
+# copy of the replay under another submission name, by its player or by
+# another, is refused with 409 and logged, and so are all but one of eight
+# copies sent at the same moment through two copies of the service on two
+# nodes; the same replay with another score or category, a cut replay, and
+# replays with another seed or recorded total (made whole again) are
+# refused with 400, logged with the submission and what differed, and leave
+# no row; scores the game's direct path wrote stay out of the service's
+# rankings.
 # Usage: verified.sh BROLM OUTDIR
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 brolm="$1" out="$2"
 rm -rf "$out"
 mkdir -p "$out"
+second="$out/second-service"
+trap '"$BROLM_SERVER/score-service" stop "$second" >/dev/null 2>&1 || true' EXIT
 
 IFS=$'\t' read -r replay total table < <(record "$brolm" "$out/player" 3)
 echo "recorded: $replay, total $total, $(stat -c %s "$replay") bytes"
@@ -30,6 +36,54 @@ r="$(http_file POST /v1/scores "$out/good.json")"
 [ "${r%% *}" = 200 ] || fail "the same submission again: $r"
 [ "$(node_sql 2 "SELECT COUNT(*) FROM verified_$table WHERE submission = '$sub'")" = 1 ] ||
   fail "the verified score is not recorded once"
+# Its copies: under a new name, by the same player and by another.
+other="$(new_id "Copying Player")"
+for who in "$id" "$other"; do
+  copy="$(hex32)"
+  score_json "$who" "$table" "$total" "$copy" "$replay" >"$out/copy.json"
+  r="$(http_file POST /v1/scores "$out/copy.json")"
+  [ "${r%% *}" = 409 ] || fail "a copy of a recorded replay: $r"
+  [ "$(node_sql 3 "SELECT COUNT(*) FROM verified_$table WHERE submission = '$copy'")" = 0 ] ||
+    fail "a copy of a recorded replay is stored"
+  grep -q "submission $copy refused: its replay's level is recorded under another submission" \
+    "$BROLM_SERVICE_DIR/service.log" || fail "no log line for the refused copy"
+done
+r="$(http_file POST /v1/scores "$out/good.json")"
+[ "${r%% *}" = 200 ] || fail "the first submission again, after its copies: $r"
+
+# Eight copies of a new level at the same moment, four through this service
+# and four through a second one that knows only node 3: exactly one is
+# recorded. Both services play the replay before (a wrong score, refused),
+# so that the eight reach the database together.
+IFS=$'\t' read -r race_replay race_total _ < <(record "$brolm" "$out/racer" 7)
+port3="$(sed -n 1p "$BROLM_CLUSTER_DIR/node3/ports")"
+sed "s/^hosts=.*/hosts=127.0.0.1:$port3/" "$BROLM_CLUSTER_DIR/client.ini" >"$out/node3.ini"
+"$BROLM_SERVER/score-service" start "$second" --db "$out/node3.ini" --no-rate-limits >/dev/null
+racer="$(new_id "Racing Player")"
+for to in "$url" "$(cat "$second/url")"; do
+  score_json "$racer" novicev "$((race_total + 1))" "$(hex32)" "$race_replay" >"$out/warm.json"
+  r="$(base="$to" http_file POST /v1/scores "$out/warm.json")"
+  [ "${r%% *}" = 400 ] || fail "a wrong score for the racing level: $r"
+done
+race_subs=()
+for k in $(seq 1 8); do
+  race_subs+=("$(hex32)")
+  score_json "$racer" novicev "$race_total" "${race_subs[-1]}" "$race_replay" >"$out/race$k.json"
+done
+for k in $(seq 1 8); do
+  to="$url"
+  [ $((k % 2)) = 1 ] || to="$(cat "$second/url")"
+  (base="$to" http_file POST /v1/scores "$out/race$k.json" | cut -c1-3 >"$out/race$k.status") &
+done
+wait
+statuses="$(cat "$out"/race*.status | sort | uniq -c | tr -s ' ' | tr '\n' ',')"
+[ "$statuses" = " 1 201, 7 409," ] || fail "eight copies at once were answered: $statuses"
+for i in 1 2 3; do
+  [ "$(node_sql "$i" "SELECT COUNT(*) FROM verified_novicev v JOIN players p ON p.id = v.player
+                      WHERE p.name = 'Racing Player'")" = 1 ] ||
+    fail "node $i does not hold the racing level once"
+done
+"$BROLM_SERVER/score-service" stop "$second" >/dev/null
 # In the ranking, unless a hundred scores at least as high fill it (other
 # checks on the same cluster leave scores of their own).
 ranking "$table" >"$out/ranking"
@@ -118,4 +172,4 @@ grep -q "submission $wrong refused: the replay gives $total in $table, the submi
 node_sql 1 "INSERT INTO novicev (player, name, score, time)
             SELECT id, 'Unverified Player', 24999, now() FROM players LIMIT 1"
 ! ranking novicev | grep -q "^Unverified Player" || fail "an unverified score in the service's ranking"
-echo "a replayed score recorded once; 5 tampered submissions refused"
+echo "a replayed score recorded once, its copies refused (8 at once: 1 recorded); 5 tampered submissions refused"
