@@ -14,97 +14,20 @@
 // game_x counts the whole run (start-up, menu, level selection, the level and
 // its end-of-level screen), so it understates the speed of play itself.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/startup.h"
-#include "profile/profile.h"
-
-extern char** environ;
+#include "autoplay_run.h"
 
 namespace {
 
-// The game to time: BROLM_BENCH_EXE when set (an older build, to compare
-// before and after in one run), else the one built with this benchmark.
-std::string GameExecutable() {
-  const char* other = std::getenv("BROLM_BENCH_EXE");
-  return other != nullptr && *other != '\0' ? other : BROLM_EXE;
-}
-
 namespace fs = std::filesystem;
-
-struct Played {
-  bool ok = false;
-  double wall_s = 0;
-  double game_s = 0;  // the virtual clock at the end of the run
-  long max_rss_kb = 0;
-  std::string out;
-};
-
-// A fresh data folder with a player allowed the largest level, money and a
-// stock to start with.
-std::string PrepareFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / name;
-  fs::remove_all(folder);
-  PrepareDataFolder(folder.string());
-  DataFolder = folder.string() + "/";
-  T_profile p;
-  p.Player_Name = "New Player";
-  p.MyFile_name = "1";
-  p.byte_Max_Personas = 5;
-  p.byte_Max_Piezas = 12;
-  p.byte_Max_Envidia = 4;
-  p.Player_Money = 200;
-  p.Arr_Inventario.fill(6);
-  p.SaveMe();
-  return folder.string();
-}
+using bench::Played;
+using bench::PrepareFolder;
 
 Played Play(const std::string& data, int levels, bool draw) {
-  const std::string exe = GameExecutable();
-  const std::string count = std::to_string(levels);
-  const fs::path out_file = fs::path(data) / "autoplay-out.txt";
-  std::vector<const char*> argv = {exe.c_str(), "--headless", "--autoplay", count.c_str(),
-                                   "--setup",   "5:12:2",     "--data",     data.c_str()};
-  if (!draw) argv.push_back("--no-draw");
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  Played played;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, exe.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return played;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  played.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  played.max_rss_kb = usage.ru_maxrss;
-  std::ifstream in(out_file);
-  std::stringstream text;
-  text << in.rdbuf();
-  played.out = text.str();
-  std::smatch m;
-  static const std::regex end_line(
-      R"(autoplay: \d+ levels played, final score -?\d+, game time (\d+\.\d) s)");
-  if (std::regex_search(played.out, m, end_line)) played.game_s = std::stod(m[1]);
-  played.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && played.game_s > 0;
-  return played;
+  return bench::Play(data, levels, "5:12:2", draw);
 }
 
 void BM_AutoplayLargestLevel(benchmark::State& state) {

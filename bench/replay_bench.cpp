@@ -18,11 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "autoplay_run.h"
 #include "frontend/replay_player.h"
 #include "game/replay_file.h"
 #include "platform/files.h"
-#include "profile/profile.h"
 
 namespace {
 
@@ -30,28 +29,12 @@ namespace fs = std::filesystem;
 
 // One recorded level of the largest size, read from the replay the game wrote.
 std::optional<std::vector<std::uint8_t>> RecordLargestLevel() {
-  const fs::path folder = fs::temp_directory_path() / "brolm-replay-bench";
-  fs::remove_all(folder);
-  PrepareDataFolder(folder.string());
-  DataFolder = folder.string() + "/";
-  T_profile p;
-  p.Player_Name = "New Player";
-  p.MyFile_name = "1";
-  p.byte_Max_Personas = 5;
-  p.byte_Max_Piezas = 12;
-  p.byte_Max_Envidia = 4;
-  p.Player_Money = 200;
-  p.Arr_Inventario.fill(6);
-  p.SaveMe();
-  DataFolder.clear();
-  const char* other = std::getenv("BROLM_BENCH_EXE");
-  const std::string exe = other != nullptr && *other != '\0' ? other : BROLM_EXE;
-  const std::string command = exe + " --headless --no-draw --autoplay 1 --setup 5:12:4 --data " +
-                              folder.string() + " > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return std::nullopt;
-  const auto names = platform::ListFolder((folder / "replays").string());
+  const std::string folder = bench::PrepareFolder("brolm-replay-bench");
+  if (!bench::Play(folder, 1, "5:12:4", false).ok) return std::nullopt;
+  const fs::path replays = fs::path(folder) / "replays";
+  const auto names = platform::ListFolder(replays.string());
   if (!names || names->empty()) return std::nullopt;
-  const fs::path file = folder / "replays" / names->front();
+  const fs::path file = replays / names->front();
   auto bytes = platform::ReadFile(file.string());
   if (const char* keep = std::getenv("BROLM_BENCH_KEEP_REPLAY"); keep != nullptr && *keep != '\0') {
     fs::copy_file(file, keep, fs::copy_options::overwrite_existing);

@@ -1,9 +1,13 @@
 // Brolm: the program's entry point. Reads the command line and runs the game.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -62,9 +66,11 @@ void PrintHelp() {
       "                        plays it at 1x, 4x or 16x (keys 1, 2 and 3) and closes\n"
       "                        it (Escape). Nothing of the player's is read or written\n"
       "  --verify FILE         play a replay again headless, without drawing, and print\n"
-      "                        the total it gives and the one it recorded. Exits 0 when\n"
-      "                        they match, 1 when they differ, 2 when the file cannot\n"
-      "                        be read (damaged, cut short, another version)\n"
+      "                        the total it gives, the one it recorded and the verdict\n"
+      "                        (\"reproduced\", or \"not reproduced:\" and where it went\n"
+      "                        another way). Exits 0 when they match, 1 when they\n"
+      "                        differ, 2 when the file cannot be read (damaged, cut\n"
+      "                        short, another version; the reason on standard error)\n"
       "  --version             print the version and the licences and exit\n"
       "\n"
       "Scripted and headless runs:\n"
@@ -96,7 +102,8 @@ void PrintHelp() {
       "  --random-start N      the start value of the game's random numbers (default:\n"
       "                        1 with --autoplay, so that runs repeat; otherwise taken\n"
       "                        from the clock)\n"
-      "  --scene NAME          start in a developer scene instead of the main menu\n"
+      "  --scene NAME          start in a developer scene instead of the main menu (its\n"
+      "                        levels are not recorded as replays)\n"
       "  --list-scenes         list the developer scenes and exit\n"
       "\n"
       "The autoplayer:\n"
@@ -218,15 +225,50 @@ void PrintVersion() {
       "1.1. There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
-// --verify FILE: the totals on standard output; 0 reproduced, 1 differs,
-// 2 unreadable.
+// While it lives, what the game prints on standard output goes nowhere: the
+// traces its rules and start-up print as they go (the locale loaded, a level
+// started), which are not what --verify answers.
+class StandardOutputSilenced {
+ public:
+  StandardOutputSilenced() {
+    std::fflush(stdout);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    kept_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (kept_ >= 0 && dup2(nowhere, STDOUT_FILENO) < 0) {
+      close(kept_);
+      kept_ = -1;
+    }
+    close(nowhere);
+  }
+  ~StandardOutputSilenced() {
+    if (kept_ < 0) return;
+    std::fflush(stdout);
+    dup2(kept_, STDOUT_FILENO);
+    close(kept_);
+  }
+  StandardOutputSilenced(const StandardOutputSilenced&) = delete;
+  StandardOutputSilenced& operator=(const StandardOutputSilenced&) = delete;
+
+ private:
+  int kept_ = -1;
+};
+
+// --verify FILE: on standard output the two totals and the verdict, and
+// nothing else; a file that cannot be read is named on standard error.
+// 0 reproduced, 1 differs, 2 unreadable.
 int VerifyReplayFile(const std::string& path) {
   const auto bytes = platform::ReadFile(path, 64u << 20);
   if (!bytes) {
     std::fprintf(stderr, "brolm: cannot read the replay %s\n", path.c_str());
     return 2;
   }
-  const ReplayCheck check = VerifyReplay(std::span<const std::uint8_t>(*bytes));
+  std::optional<ReplayCheck> played;
+  {
+    const StandardOutputSilenced quiet;
+    played = VerifyReplay(std::span<const std::uint8_t>(*bytes));
+  }
+  const ReplayCheck& check = *played;
   if (check.status == ReplayCheck::Status::kUnreadable) {
     std::fprintf(stderr, "brolm: %s: %s\n", path.c_str(), check.error.c_str());
     return 2;
@@ -407,6 +449,10 @@ int main(int argc, char** argv) {
   }
   // The autoplayer answers the language question itself.
   WireGame({autoplay_levels < 0 ? language : "", check_texts});
+  // A developer scene's level is put together by hand, not from a set-up and
+  // a random start alone, so its replay could never be played again: scenes
+  // record nothing (and their end-of-level screen offers no Replay).
+  if (!options.scene.empty()) StopReplayRecording();
   if (good_person_test && autoplay_levels < 0) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;

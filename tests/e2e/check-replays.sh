@@ -5,7 +5,8 @@
 # with and without the tutorial, drawn and not, and writes their replays;
 # the build under test (another optimisation, sanitizers) verifies each one
 # with --verify. Each must reproduce its total, which must be the total the
-# autoplayer printed for that level. A cut replay, or a missing one, is
+# autoplayer printed for that level, and --verify must print nothing but the
+# two totals and its verdict. A cut replay, or a missing one, is
 # refused as unreadable (status 2).
 #
 # Usage: check-replays.sh BROLM OUTDIR
@@ -55,6 +56,9 @@ for s in $starts; do
       fail "start $s level $((i + 1)): the autoplayer's total was ${totals[$i]}; --verify says: $result"
     grep -qx "recorded total: ${totals[$i]}" <<<"$result" ||
       fail "start $s level $((i + 1)): the replay recorded another total: $result"
+    # Nothing but the totals and the verdict: a script reads them.
+    [ "$result" = "recomputed total: ${totals[$i]}"$'\n'"recorded total: ${totals[$i]}"$'\n'"reproduced" ] ||
+      fail "start $s level $((i + 1)): --verify prints more than its totals and verdict: $result"
     verified=$((verified + 1))
   done
 done
@@ -63,8 +67,9 @@ echo "$verified replays recorded by $release reproduced by $brolm"
 # A cut replay cannot be read; a replay is not taken for another total.
 sample=$(ls "$out"/s1/replays/*.replay | head -1)
 head -c $(($(stat -c %s "$sample") - 3)) "$sample" >"$out/cut.replay"
-"$brolm" --verify "$out/cut.replay" >/dev/null 2>"$out/cut.err"
+"$brolm" --verify "$out/cut.replay" >"$out/cut.out" 2>"$out/cut.err"
 [ $? -eq 2 ] || fail "a cut replay: --verify does not exit 2"
+[ ! -s "$out/cut.out" ] || fail "a cut replay: --verify prints on standard output: $(cat "$out/cut.out")"
 grep -q "cut short\|damaged" "$out/cut.err" || fail "a cut replay: no reason given: $(cat "$out/cut.err")"
 "$brolm" --verify /nonexistent.replay >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a missing file: --verify does not exit 2"

@@ -40,4 +40,13 @@ for name in $(sed -n 's/^ *shot  *\([^ ]*\).*/\1/p' "$script"); do
   fi
 done
 [ -f "$out/data/DebugLog.txt" ] || { echo "no DebugLog.txt written" >&2; exit 1; }
+# Every replay the run wrote plays again to its total (a level put together
+# by hand, as a scene's, must not leave one that does not).
+for replay in "$out"/data/replays/*.replay; do
+  [ -e "$replay" ] || continue
+  if ! verdict=$("$brolm" --verify "$replay" 2>&1); then
+    echo "the replay $(basename "$replay") does not play again to its total: $verdict" >&2
+    exit 1
+  fi
+done
 echo "e2e $(basename "$script"): ok"
