@@ -1,7 +1,10 @@
 // Something that drives the frame loop instead of a person at the keyboard:
 // it feeds input events before each frame, may look at the drawn frame, and
 // says how far the virtual clock moves between frames. The scripted mode and
-// the autoplayer are frame drivers; RunGame runs either.
+// the autoplayer are frame drivers; RunGame runs either. A driver that goes
+// on while a replay is watched inside its run (the script) keeps its own time,
+// the sum of its frames' milliseconds: the game's clock is then the replay's
+// (the loop gives the game back its own clock when the replay is over).
 #pragma once
 
 #include <functional>
@@ -29,6 +32,13 @@ class T_FrameDriver {
   virtual const std::string& Error() const = 0;
   // The process exit status when Error is not empty.
   virtual int FailureStatus() const { return 1; }
+  // For a driver that takes the frames for a while inside a driven run
+  // (DriveFramesFor while a script or the autoplayer drives): the time that
+  // passes for whoever watches is then the outer driver's, not the real
+  // clock's. Called before each of its frames with the milliseconds the
+  // outer driver's last frame took (0 before the first); never called in a
+  // person's game.
+  virtual void OuterDriverTime(int ms) { (void)ms; }
 };
 
 // 60 frames a second on the virtual clock: 16 or 17 ms, summing to exactly

@@ -76,11 +76,10 @@ void RunFrame(bool draw) {
   FixedStep->GetTween();
   StateManager->DrawMe();
   ProjectionMatrix::DrawLetterbox();
-  if (interim_driver) {
-    if (!interim_driver->AfterDraw()) StateManager->Quit();
-  } else if (after_draw && !after_draw()) {
-    StateManager->Quit();
-  }
+  // A replay watched inside a driven run draws its bar first; the run's
+  // driver then looks at the frame as the watcher sees it.
+  if (interim_driver && !interim_driver->AfterDraw()) StateManager->Quit();
+  if (after_draw && !after_draw()) StateManager->Quit();
   gfx::Flip();
   gfx::Cls();
   if (AfterEachFrame) AfterEachFrame();
@@ -103,19 +102,40 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
   // exactly.
   if (!driver) platform::UseVirtualClock(platform::RealMilliSecs());
   int frames = 0;
+  // While a replay drives the frames inside a driven run: the run's own
+  // clock, which goes on by the driver's frames, and the last one's share.
+  std::optional<int> outer_clock;
+  int outer_frame_ms = 0;
   while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
          StateManager->IsRunning()) {
     if (interim_driver) {
       // A replay watched from inside the game drives the frames for a while.
+      // In a driven run the driver goes on beside it: its input reaches the
+      // window (the replay's bar), it looks at the frames, and its frames are
+      // the time the watcher sees.
       const std::shared_ptr<T_FrameDriver> interim = interim_driver;
+      if (driver) {
+        if (!outer_clock) outer_clock = platform::MilliSecs();
+        interim->OuterDriverTime(outer_frame_ms);
+      }
       if (interim->BeforeFrame()) {
-        RunFrame(interim->DrawThisFrame());
+        if (driver && !driver->BeforeFrame()) break;
+        RunFrame(interim->DrawThisFrame() || (driver && driver->DrawThisFrame()));
         platform::AdvanceClock(interim->NextFrameMillis());
+        if (driver) {
+          outer_frame_ms = driver->NextFrameMillis();
+          *outer_clock += outer_frame_ms;
+        }
         continue;
       }
+      // The game's own clock again (the real one, or the driven run's)
+      // before the game takes over from the replay.
+      if (!driver) platform::SetVirtualClock(platform::RealMilliSecs());
+      if (outer_clock) platform::SetVirtualClock(*outer_clock);
+      outer_clock.reset();
+      outer_frame_ms = 0;
       interim->AtLoopEnd();
       if (interim_driver == interim) interim_driver.reset();
-      if (!driver) platform::SetVirtualClock(platform::RealMilliSecs());
       FixedStep->init();
       continue;
     }
@@ -127,6 +147,7 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
   if (interim_driver) {
+    if (outer_clock) platform::SetVirtualClock(*outer_clock);
     interim_driver->AtLoopEnd();
     interim_driver.reset();
   }

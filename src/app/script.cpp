@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "core/projection.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -208,11 +207,13 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string shot
     : commands_(std::move(commands)), shots_dir_(std::move(shots_dir)) {}
 
 int ScriptRunner::NextFrameMillis() {
-  return SixtyHertzFrameMillis(frame_);
+  const int ms = SixtyHertzFrameMillis(frame_);
+  clock_ms_ += ms;
+  return ms;
 }
 
 bool ScriptRunner::BeforeFrame() {
-  const int now = platform::MilliSecs();
+  const int now = clock_ms_;
   bool held = false;
   if (pending_release_at_ >= 0) {
     if (now < pending_release_at_) {

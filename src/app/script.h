@@ -133,6 +133,9 @@ class ScriptRunner : public T_FrameDriver {
   std::string pending_key_;      // the key held, empty for the mouse button
   std::optional<std::string> pending_shot_;
   long frame_ = 0;
+  // The script's own time (its frames' milliseconds from the run's start),
+  // which goes on while a replay watched in the game sets the game's clock.
+  int clock_ms_ = 0;
   int draw_every_ = 1;
   std::string error_;
 };

@@ -84,7 +84,7 @@ void T_ReplayViewer::Begin() {
   Layout();
   input::SetEventCapture([this](const input::Event& e) { OnEvent(e); });
   gfx::ShowSystemCursor(true);
-  real_due_ = NowMicros();
+  real_due_ = ScreenMicros();
 }
 
 void T_ReplayViewer::OnEvent(const input::Event& e) {
@@ -111,6 +111,46 @@ void T_ReplayViewer::OnEvent(const input::Event& e) {
   }
 }
 
+long long T_ReplayViewer::ScreenMicros() const {
+  return outer_time_ ? outer_micros_ : NowMicros();
+}
+
+void T_ReplayViewer::OuterDriverTime(int ms) {
+  outer_time_ = true;
+  outer_micros_ += static_cast<long long>(ms) * 1000;
+}
+
+int T_ReplayViewer::GameMillisAhead(std::size_t ahead) const {
+  // A recorded frame's own; after the recording a sixtieth of a second, as
+  // the end-of-level screen goes on.
+  const std::size_t frame = playback_->FramesPlayed() + ahead;
+  const auto& frames = playback_->Recorded().frames;
+  return frame < frames.size() ? frames[frame].clock_advance : 16;
+}
+
+long long T_ReplayViewer::ScreenMicrosAhead(std::size_t ahead) const {
+  return static_cast<long long>(GameMillisAhead(ahead)) * 1000 / speed_;
+}
+
+void T_ReplayViewer::PlayUndrawn() {
+  shown_ms_ += GameMillisAhead(0);
+  if (!playback_->Finished()) {
+    playback_->PlayFrame();
+  } else {
+    platform::AdvanceClock(GameMillisAhead(0));
+    RunFrame(false);
+  }
+}
+
+void T_ReplayViewer::BeginDrawn() {
+  shown_ms_ += GameMillisAhead(0);
+  if (!playback_->Finished()) {
+    begun_ = playback_->BeginFrame();
+  } else {
+    platform::AdvanceClock(GameMillisAhead(0));
+  }
+}
+
 bool T_ReplayViewer::BeforeFrame() {
   if (closing_) return false;
   if (!started_) {
@@ -118,33 +158,41 @@ bool T_ReplayViewer::BeforeFrame() {
     Begin();
     return true;
   }
-  // The game time this frame plays: the recorded frame's, or after the
-  // recording a sixtieth of a second, as the end-of-level screen goes on.
-  int game_ms = 0;
-  if (!paused_) {
-    game_ms = playback_->Finished()
-                  ? 16
-                  : playback_->Recorded().frames[playback_->FramesPlayed()].clock_advance;
-  }
-  // Shown in real time at the chosen speed: the frame is due once its share
-  // of real time has passed since the last one.
-  real_due_ += paused_ ? 16000 : static_cast<long long>(game_ms) * 1000 / speed_;
-  const long long now = NowMicros();
   if (unattended_) {
-    real_due_ = now;  // nobody watches: as fast as the machine allows
-  } else if (real_due_ > now) {
-    std::this_thread::sleep_for(std::chrono::microseconds(real_due_ - now));
-  } else if (now - real_due_ > 250000) {
-    real_due_ = now;  // a machine that cannot keep up is not made to catch up
+    // Nobody watches: one recorded frame a frame, as fast as the machine
+    // allows.
+    if (!paused_) BeginDrawn();
+    return true;
   }
-  if (paused_) return true;
-  shown_ms_ += game_ms;
-  if (!playback_->Finished()) {
-    begun_ = playback_->BeginFrame();
-  } else {
-    platform::AdvanceClock(game_ms);
+  if (paused_) {
+    if (!outer_time_) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    real_due_ = ScreenMicros();  // played on from here, with nothing to catch up
+    return true;
   }
-  return true;
+  // Shown at the chosen speed: a recorded frame is due once its share of the
+  // watcher's time has passed since the one before. A person's window waits
+  // for it; in a driven run a frame with none due shows the same moment.
+  long long now = ScreenMicros();
+  if (!outer_time_ && real_due_ + ScreenMicrosAhead(0) > now) {
+    std::this_thread::sleep_for(std::chrono::microseconds(real_due_ + ScreenMicrosAhead(0) - now));
+    now = ScreenMicros();
+  }
+  // A machine that cannot keep up is not made to catch up.
+  if (now - real_due_ > 250000) real_due_ = now - 250000;
+  if (real_due_ + ScreenMicrosAhead(0) > now) return true;
+  // Every frame whose time has come is played: the last in this frame, which
+  // is drawn, the ones before it without drawing (4x and 16x play several
+  // recorded frames in one shown).
+  for (;;) {
+    real_due_ += ScreenMicrosAhead(0);
+    if (real_due_ + ScreenMicrosAhead(1) > now) {
+      BeginDrawn();
+      return true;
+    }
+    PlayUndrawn();
+    // What the watcher did at the bar comes in with each frame.
+    if (closing_ || paused_) return true;
+  }
 }
 
 int T_ReplayViewer::NextFrameMillis() {
@@ -155,6 +203,11 @@ int T_ReplayViewer::NextFrameMillis() {
   ++frame_;
   if (playback_ && playback_->Finished() && finished_frame_ < 0) finished_frame_ = frame_;
   return 0;
+}
+
+std::string T_ReplayViewer::TimeShown() const {
+  const long long total = playback_ ? playback_->Recorded().GameMillis() : 0;
+  return Clock(std::min(shown_ms_, total)) + " / " + Clock(total);
 }
 
 // Headless: the bar playing, paused, and the end-of-level screen at the end.
@@ -189,9 +242,8 @@ bool T_ReplayViewer::AfterDraw() {
   gfx::SetAlpha(0.88f);
   gfx::SetColor(58, 40, 26);
   gfx::DrawRect(kBarLeft, kBarTop, kBarRight - kBarLeft, kBarBottom - kBarTop);
-  const long long total = playback_ ? playback_->Recorded().GameMillis() : 0;
   if (time_text_) {
-    time_text_->MyTexto = Clock(std::min(shown_ms_, total)) + " / " + Clock(total);
+    time_text_->MyTexto = TimeShown();
     time_text_->DrawMe();
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -220,6 +272,14 @@ void T_ReplayViewer::AtLoopEnd() {
 }
 
 // ---- the end-of-level screen's Replay button ---------------------------------
+
+namespace {
+std::weak_ptr<T_ReplayViewer> watched;
+}  // namespace
+
+const T_ReplayViewer* ReplayWatched() {
+  return watched.lock().get();
+}
 
 void InstallReplayWatching() {
   WatchLastReplay = [] {
@@ -258,6 +318,7 @@ void InstallReplayWatching() {
       SeedRnd(platform::EntropyCounter());
       if (StateManager) StateManager->ChangeState(T_GameState_GamePlayCnfg::createme());
     });
+    watched = viewer;
     DriveFramesFor(viewer);
   };
 }

@@ -8,6 +8,7 @@
 #include "app/script.h"
 #include "app/state_manager.h"
 #include "frontend/menu.h"
+#include "frontend/replay_viewer.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"
 #include "game/invento.h"
@@ -206,6 +207,22 @@ void RegisterGameScriptProbes() {
       out += (out.empty() ? "" : " ") + Number(p->Felicidad) + "/" + Number(p->FelicidadMax);
     }
     return out.empty() ? std::string("none") : out;
+  });
+  // The end-of-level screen's total, once its report is made.
+  RegisterScriptProbe("level.total", [] {
+    auto screen = T_PantallaEndLevel::Me();
+    return screen && screen->HasReport() ? Number(screen->Report().total) : std::string("none");
+  });
+  // The replay watched from the end-of-level screen: playing or paused, its
+  // speed, and the time its bar shows.
+  RegisterScriptProbe("replay", [] {
+    const T_ReplayViewer* viewer = ReplayWatched();
+    if (!viewer) return std::string("none");
+    return std::string(viewer->Paused() ? "paused " : "playing ") + Number(viewer->Speed()) + "x";
+  });
+  RegisterScriptProbe("replay.time", [] {
+    const T_ReplayViewer* viewer = ReplayWatched();
+    return viewer ? viewer->TimeShown() : std::string("none");
   });
   // The level selection's three numbers.
   RegisterScriptProbe("level.persons", [] {

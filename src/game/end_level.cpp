@@ -149,6 +149,10 @@ std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::Me() {
   return current_screen.lock();
 }
 
+void T_PantallaEndLevel::Forget() {
+  current_screen.reset();
+}
+
 std::shared_ptr<T_PantallaEndLevel> T_PantallaEndLevel::createme(int delay) {
   auto s = std::make_shared<T_PantallaEndLevel>();
   current_screen = s;

@@ -111,6 +111,10 @@ class T_PantallaEndLevel : public T_Objeto {
   static std::shared_ptr<T_PantallaEndLevel> createme(int delay);
   // The current end-of-level screen (nullptr when none is alive).
   static std::shared_ptr<T_PantallaEndLevel> Me();
+  // The level's state is cleaned up: its screen goes with it, and nothing
+  // completes its result afterwards (CompleteLevelResult at the program's
+  // end), such as the end of a replay watched and closed.
+  static void Forget();
 
   void Update_Me() override;
   void DeleteMe() override;

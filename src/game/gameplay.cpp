@@ -113,6 +113,7 @@ void T_GameState_GamePlay::Cleanup() {
   // first so that nothing the level queued can still run or credit points.
   ResetLevelGlobals();
   ReplayLevelLeft();
+  T_PantallaEndLevel::Forget();
   TimerList.Clear();
   ObjectList.Clear();
 }
