@@ -31,6 +31,9 @@ Hook<bool()> after_draw("frame loop: the driver's look at a drawn frame");
 
 int steps_this_frame = 0;
 std::shared_ptr<T_FrameDriver> interim_driver;
+// The interim driver that drives the frame being run (not one that was
+// handed the frames during it, which takes them up at the next frame).
+T_FrameDriver* frame_interim = nullptr;
 
 // Thrown by a fatal error inside RunGame, caught there.
 struct FatalStop {};
@@ -78,7 +81,7 @@ void RunFrame(bool draw) {
   ProjectionMatrix::DrawLetterbox();
   // A replay watched inside a driven run draws its bar first; the run's
   // driver then looks at the frame as the watcher sees it.
-  if (interim_driver && !interim_driver->AfterDraw()) StateManager->Quit();
+  if (frame_interim && !frame_interim->AfterDraw()) StateManager->Quit();
   if (after_draw && !after_draw()) StateManager->Quit();
   gfx::Flip();
   gfx::Cls();
@@ -120,7 +123,9 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
       }
       if (interim->BeforeFrame()) {
         if (driver && !driver->BeforeFrame()) break;
+        frame_interim = interim.get();
         RunFrame(interim->DrawThisFrame() || (driver && driver->DrawThisFrame()));
+        frame_interim = nullptr;
         platform::AdvanceClock(interim->NextFrameMillis());
         if (driver) {
           outer_frame_ms = driver->NextFrameMillis();
@@ -234,6 +239,7 @@ int RunGame(const RunOptions& options) {
   // A fatal error from here on ends the process at once.
   platform::SetFatalErrorHandler(nullptr);
   after_draw = nullptr;
+  frame_interim = nullptr;
   interim_driver.reset();
   if (ScreenshotFaults() > 0 && status == 0) {
     std::fprintf(stderr, "brolm: the screenshots show %d fault(s)\n", ScreenshotFaults());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,94 @@ TEST_F(GameLoopTest, AFailedStartUpSaysWhatFailedAndTouchesNothing) {
   ASSERT_EQ(seen.boxes.size(), 1u);
   EXPECT_EQ(seen.boxes[0], "blf file 'example_01.xml' not found");
   EXPECT_FALSE(platform::gfx::IsOpen());
+}
+
+// A replay watched inside a scripted run: another driver takes the frames
+// for a while and sets the game's clock as it plays. The run's driver goes
+// on beside it (it is asked before every frame, looks at every drawn frame
+// after the other has drawn its part, and its frames are the other's
+// time), and once the other is done the game has the run's clock again.
+TEST_F(GameLoopTest, ARunsDriverGoesOnWhileAnotherDrivesFramesForAWhile) {
+  std::vector<std::string> log;
+  class Interim : public T_FrameDriver {
+   public:
+    explicit Interim(std::vector<std::string>& log) : log_(log) {}
+    bool BeforeFrame() override {
+      if (frames_ == 0) platform::SetVirtualClock(5);  // a replay's own clock
+      return frames_++ < 20;
+    }
+    void OuterDriverTime(int ms) override { outer_ms.push_back(ms); }
+    bool AfterDraw() override {
+      log_.push_back("interim draws");
+      return true;
+    }
+    int NextFrameMillis() override { return 3; }
+    void AtLoopEnd() override { ++ends; }
+    const std::string& Error() const override { return error_; }
+    std::vector<int> outer_ms;
+    int ends = 0;
+
+   private:
+    std::vector<std::string>& log_;
+    int frames_ = 0;
+    std::string error_;
+  };
+  class Outer : public T_FrameDriver {
+   public:
+    Outer(std::vector<std::string>& log, std::shared_ptr<Interim> interim)
+        : log_(log), interim_(std::move(interim)) {}
+    bool BeforeFrame() override {
+      if (frame_ == 10) DriveFramesFor(interim_);
+      // Outside the other's frames the game's clock is the run's own.
+      if (!FramesDrivenFor() && platform::MilliSecs() != own_ms_) {
+        clock_faults.push_back(frame_);
+      }
+      return frame_ < 60;
+    }
+    bool AfterDraw() override {
+      log_.push_back("run looks");
+      return true;
+    }
+    int NextFrameMillis() override {
+      ++frame_;
+      own_ms_ += 17;
+      return 17;
+    }
+    const std::string& Error() const override { return error_; }
+    std::vector<int> clock_faults;
+    int frame_ = 0;
+
+   private:
+    std::vector<std::string>& log_;
+    std::shared_ptr<Interim> interim_;
+    int own_ms_ = 0;
+    std::string error_;
+  };
+  auto interim = std::make_shared<Interim>(log);
+  auto outer = std::make_shared<Outer>(log, interim);
+  FirstStateFactory = [] { return std::make_shared<BrokenState>(0, 0); };
+  RunOptions run;
+  run.headless = true;
+  run.data_dir = folder_.string();
+  run.driver = outer;
+  ASSERT_EQ(RunGame(run), 0);
+
+  EXPECT_EQ(outer->frame_, 60);  // every frame, the other's included
+  EXPECT_TRUE(outer->clock_faults.empty()) << "first at frame " << outer->clock_faults[0];
+  EXPECT_EQ(interim->ends, 1);
+  // The other's frames are paced by the run's: 0 before its first.
+  ASSERT_EQ(interim->outer_ms.size(), 21u);
+  EXPECT_EQ(interim->outer_ms[0], 0);
+  for (std::size_t i = 1; i < interim->outer_ms.size(); ++i) EXPECT_EQ(interim->outer_ms[i], 17);
+  // Each of its 20 drawn frames: its part first, then the run's look.
+  // (DriveFramesFor at the run's frame 10 takes effect at its next frame.)
+  std::vector<std::string> expected(11, "run looks");
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back("interim draws");
+    expected.push_back("run looks");
+  }
+  expected.resize(expected.size() + 29, "run looks");
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace
