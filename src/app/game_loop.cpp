@@ -107,8 +107,8 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
   int frames = 0;
   // While a replay drives the frames inside a driven run: the run's own
   // clock, which goes on by the driver's frames, and the last one's share.
-  std::optional<int> outer_clock;
-  int outer_frame_ms = 0;
+  bool outer_clock_kept = false;
+  int outer_clock = 0, outer_frame_ms = 0;
   while (!input::KeyDown(input::Key::Escape) && !input::AppTerminate() &&
          StateManager->IsRunning()) {
     if (interim_driver) {
@@ -118,7 +118,8 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
       // the time the watcher sees.
       const std::shared_ptr<T_FrameDriver> interim = interim_driver;
       if (driver) {
-        if (!outer_clock) outer_clock = platform::MilliSecs();
+        if (!outer_clock_kept) outer_clock = platform::MilliSecs();
+        outer_clock_kept = true;
         interim->OuterDriverTime(outer_frame_ms);
       }
       if (interim->BeforeFrame()) {
@@ -129,15 +130,15 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
         platform::AdvanceClock(interim->NextFrameMillis());
         if (driver) {
           outer_frame_ms = driver->NextFrameMillis();
-          *outer_clock += outer_frame_ms;
+          outer_clock += outer_frame_ms;
         }
         continue;
       }
       // The game's own clock again (the real one, or the driven run's)
       // before the game takes over from the replay.
       if (!driver) platform::SetVirtualClock(platform::RealMilliSecs());
-      if (outer_clock) platform::SetVirtualClock(*outer_clock);
-      outer_clock.reset();
+      if (outer_clock_kept) platform::SetVirtualClock(outer_clock);
+      outer_clock_kept = false;
       outer_frame_ms = 0;
       interim->AtLoopEnd();
       if (interim_driver == interim) interim_driver.reset();
@@ -152,7 +153,7 @@ int RunLoop(const RunOptions& options, T_FrameDriver* driver) {
     if (options.max_frames > 0 && ++frames >= options.max_frames) break;
   }
   if (interim_driver) {
-    if (outer_clock) platform::SetVirtualClock(*outer_clock);
+    if (outer_clock_kept) platform::SetVirtualClock(outer_clock);
     interim_driver->AtLoopEnd();
     interim_driver.reset();
   }
