@@ -2,10 +2,11 @@
 # Benchmarks of the shared highscores through the score service: a local
 # cluster of 1 node, then of 3, each filled with 1,000,000 score rows spread
 # over two months in the first category's verified table, one service copy
-# without rate limits, 64 levels recorded by the autoplayer, and
+# without rate limits, 576 levels recorded by the autoplayer, and
 # bench/score_service_bench (submissions a second, each with a replay, from
-# 8 and 32 clients at once, with replays the service plays anew and with
-# replays it played before; ranking latency for each period).
+# 8 and 32 clients at once: levels the service plays anew, levels it played
+# before, and copies of recorded levels, which it refuses; ranking latency
+# for each period).
 #   bench/score-service.sh [BUILD]      (default build-release)
 #   NODES=3 bench/score-service.sh      (only the cluster of 3)
 # Needs a few minutes and a few GB of disk in $TMPDIR.
@@ -42,19 +43,27 @@ fill() { # 1,000,000 rows of 2,000 players, one every 5.184 s over 60 days
   done
 }
 
-# 64 levels of the autoplayer's, each with its replay: "REPLAY TOTAL TABLE".
+# 576 levels of the autoplayer's, each with its replay, "REPLAY TOTAL TABLE"
+# lines: the first 64 in levels, the others in played. Games of 96 levels,
+# each from a random numbers' start of its own (the data folder keeps the
+# newest 100 replays; 96 levels of 3 persons, 3 pieces and no envy leave a
+# new player a novice).
 record() {
-  local k data total
-  : >"$work/levels"
-  for k in $(seq 1 64); do
-    data="$work/level$k"
+  local g data
+  : >"$work/all-levels"
+  for g in $(seq 1 6); do
+    data="$work/game$g"
     mkdir -p "$data"
     printf 'url=http://127.0.0.1:1\n' >"$data/highscores.ini"
-    total="$("$build/brolm" --headless --no-draw --autoplay 1 --setup 3:3:0 --random-start "$k" \
-      --data "$data" | sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' | head -1)"
-    printf '%s\t%s\tnovicev\n' "$(find "$data/replays" -type f | head -1)" "$total" >>"$work/levels"
+    "$build/brolm" --headless --no-draw --autoplay 96 --setup 3:3:0 --random-start "$g" \
+      --data "$data" | sed -n 's/.*total bonus \([0-9]*\),.*/\1/p' >"$data/totals"
+    find "$data/replays" -type f | sort | paste - "$data/totals" |
+      sed 's/$/\tnovicev/' >>"$work/all-levels"
   done
-  echo "replays: $(du -cb "$work"/level*/replays/* | tail -1 | cut -f1) bytes for 64 levels"
+  [ "$(wc -l <"$work/all-levels")" = 576 ] || { echo "not 576 levels recorded" >&2; exit 1; }
+  head -64 "$work/all-levels" >"$work/levels"
+  tail -n +65 "$work/all-levels" >"$work/played"
+  echo "replays: $(cat "$work"/game*/replays/* | wc -c) bytes for 576 levels"
 }
 record
 
@@ -70,7 +79,7 @@ for nodes in ${NODES:-1 3}; do
   server/score-service start "$work/service" --db "$work/cluster/client.ini" --no-rate-limits \
     --pool 16 --threads 48
   BROLM_SCORE_SERVICE_URL="$(cat "$work/service/url")" BROLM_BENCH_REPLAYS="$work/levels" \
-    "$build/score_service_bench" \
+    BROLM_BENCH_PLAYED="$work/played" "$build/score_service_bench" \
     --benchmark_counters_tabular=true
   server/score-service stop "$work/service"
   server/local-cluster stop "$work/cluster"
