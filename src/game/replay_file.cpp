@@ -252,6 +252,11 @@ int Button(Reader& r) {
   return b;
 }
 
+// Presses of a button or key that the game has not taken yet: one the game
+// never asks about counts every press of the session, which a long evening
+// of play takes past any small bound. Only counted, never allocated.
+constexpr std::uint64_t kMaxPresses = 0x7fffffff;
+
 platform::input::Snapshot ReadInput(Reader& r) {
   platform::input::Snapshot s;
   s.mouse_x = r.F("pointer position");
@@ -261,14 +266,14 @@ platform::input::Snapshot ReadInput(Reader& r) {
   }
   for (std::uint64_t n = r.Upto(3, "button presses"); n > 0 && !r.Failed(); --n) {
     const int b = Button(r);
-    s.button_hits.emplace_back(b, static_cast<int>(r.Upto(1000, "button presses")));
+    s.button_hits.emplace_back(b, static_cast<int>(r.Upto(kMaxPresses, "button presses")));
   }
   for (std::uint64_t n = r.Upto(kKeys, "keys held"); n > 0 && !r.Failed(); --n) {
     s.keys_down.push_back(Key(r));
   }
   for (std::uint64_t n = r.Upto(kKeys, "key presses"); n > 0 && !r.Failed(); --n) {
     const int k = Key(r);
-    s.key_hits.emplace_back(k, static_cast<int>(r.Upto(1000, "key presses")));
+    s.key_hits.emplace_back(k, static_cast<int>(r.Upto(kMaxPresses, "key presses")));
   }
   for (std::uint64_t n = r.Upto(kMaxList, "typed characters"); n > 0 && !r.Failed(); --n) {
     s.chars.push_back(static_cast<int>(r.Upto(255, "typed character")));

@@ -201,4 +201,22 @@ TEST(ReplayFile, ValuesNoLevelCouldHaveAreRefused) {
   }
 }
 
+// A level late in a long session starts with the presses the game never
+// took of the whole session (the autoplayer's 34th level held more than a
+// thousand): they are read as they were written.
+TEST(ReplayFile, ALongSessionsUntakenPressesAreRead) {
+  Replay r;
+  r.game_version = GameVersion();
+  r.pieces = 3, r.persons = 3, r.envy = 0;
+  r.frames.resize(2);
+  for (int presses : {1001, 250000, 0x7fffffff}) {
+    r.input.button_hits = {{1, presses}, {3, 2}};
+    r.input.key_hits = {{static_cast<int>(platform::input::Key::Space), presses}};
+    const ReplayParse parsed = DecodeReplay(EncodeReplay(r));
+    ASSERT_TRUE(parsed.replay) << presses << ": " << parsed.error;
+    EXPECT_EQ(parsed.replay->input.button_hits, r.input.button_hits);
+    EXPECT_EQ(parsed.replay->input.key_hits, r.input.key_hits);
+  }
+}
+
 }  // namespace
