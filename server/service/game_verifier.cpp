@@ -31,9 +31,11 @@ std::string LevelName(const Replay& replay) {
   // What makes the level the one it is: the game's version, its size and
   // the random numbers' 64-bit start, which the game draws from the clock
   // at start-up and carries on from level to level, so no two levels
-  // played share it. What else a replay holds can be changed in a copy
-  // without changing its total (the profile's name, the language, a pointer
-  // move, the file's compression), so it is left out.
+  // played share it (but levels started from the same number on purpose,
+  // as the autoplayer's --random-start does: those are the same level).
+  // What else a replay holds can be changed in a copy without changing its
+  // total (the profile's name, the language, the file's compression), so
+  // it is left out.
   std::string text = "brolm level\n" + replay.game_version + "\n" + std::to_string(replay.persons) +
                      " " + std::to_string(replay.pieces) + " " + std::to_string(replay.envy) +
                      "\n" + std::to_string(replay.seed);

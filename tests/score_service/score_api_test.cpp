@@ -384,7 +384,8 @@ TEST(ScoreServiceReplays, AResentOrUnknownSubmissionIsAnsweredWithoutPlayingItsR
   }
   // A new one is played once. Its replay sent again under another name (or
   // the same) is not played again, and the database is not asked first:
-  // recording answers whether it was recorded.
+  // recording answers whether it was recorded (this store takes every
+  // level; the database refuses a copy, ACopyOfARecordedLevel... below).
   Service service;
   EXPECT_EQ(service.api.NewScore(Score(1234), "10.0.0.1").status, 201);
   EXPECT_EQ(service.verifier.played, 1);
