@@ -20,8 +20,8 @@
 // default 8, half the request threads, so that a flood of submissions
 // leaves threads to answer rankings). One line per request goes to standard error: time, method,
 // path, status, milliseconds (no ids, no addresses), and one for each
-// replay refused (its submission and what differed). SIGTERM and SIGINT end
-// it.
+// replay refused (its submission and what differed, or that its level is
+// recorded under another submission). SIGTERM and SIGINT end it.
 #include <httplib.h>
 #include <mysql.h>
 #include <signal.h>
