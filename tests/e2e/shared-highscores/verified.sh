@@ -73,7 +73,15 @@ done
 for k in $(seq 1 8); do
   to="$url"
   [ $((k % 2)) = 1 ] || to="$(cat "$second/url")"
-  (base="$to" http_file POST /v1/scores "$out/race$k.json" | cut -c1-3 >"$out/race$k.status") &
+  (
+    # As the game does: no answer, or no database, and the same submission
+    # is sent again.
+    for _ in $(seq 1 20); do
+      r="$(base="$to" http_file POST /v1/scores "$out/race$k.json")"
+      case "${r%% *}" in 503 | 000) sleep 0.2 ;; *) break ;; esac
+    done
+    echo "${r%% *}" >"$out/race$k.status"
+  ) &
 done
 wait
 statuses="$(cat "$out"/race*.status | sort | uniq -c | tr -s ' ' | tr '\n' ',')"
