@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libasound2-dev
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev
   libpng-dev zlib1g-dev libxml2-dev libmariadb-dev mariadb-server
   libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   librsvg2-bin fonts-dejavu-core fonts-quicksand fonts-comfortaa

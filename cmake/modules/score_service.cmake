@@ -11,7 +11,8 @@ add_library(brolm_score_service STATIC ${CMAKE_SOURCE_DIR}/server/service/score_
 target_include_directories(brolm_score_service PUBLIC ${CMAKE_SOURCE_DIR}/server/service)
 # The ranking statements, the score limits and the rules that play a
 # submitted replay again are the game's own (brolm_core).
-target_link_libraries(brolm_score_service PUBLIC brolm_core PkgConfig::CPP_HTTPLIB)
+target_link_libraries(brolm_score_service PUBLIC brolm_core PkgConfig::CPP_HTTPLIB
+                                                  PkgConfig::MARIADB)
 brolm_target_flags(brolm_score_service)
 
 add_executable(brolm-score-service ${CMAKE_SOURCE_DIR}/server/service/main.cpp)

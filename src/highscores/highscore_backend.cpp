@@ -63,6 +63,7 @@ class DatabaseBackend : public HighscoreBackend {
   }
   const std::string& LastError() const override { return error_; }
   bool ConnectFailed() const override { return connect_failed_; }
+  bool MissingLibrary() const override { return missing_library_; }
   void Cancel() override {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
@@ -85,8 +86,10 @@ class DatabaseBackend : public HighscoreBackend {
       const bool ok = call(*client_);
       error_ = client_->LastError();
       connect_failed_ = client_->ConnectFailed();
+      missing_library_ = client_->MissingLibrary();
       if (ok) return true;
-      if (Refusal(error_) || servers_.size() == 1) return false;
+      // Another server needs the same library.
+      if (Refusal(error_) || servers_.size() == 1 || missing_library_) return false;
       current_ = (current_ + 1) % servers_.size();
       auto next = std::make_unique<T_UpdateOnlineHighscore>(servers_[current_]);
       std::lock_guard lock(mutex_);  // Cancel reaches the current client
@@ -100,6 +103,7 @@ class DatabaseBackend : public HighscoreBackend {
   std::unique_ptr<T_UpdateOnlineHighscore> client_;
   std::string error_;
   bool connect_failed_ = false;
+  bool missing_library_ = false;
   std::mutex mutex_;
   bool cancelled_ = false;
 };

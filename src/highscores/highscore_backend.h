@@ -35,6 +35,9 @@ class HighscoreBackend {
   virtual const std::string& LastError() const = 0;
   // Whether the last call failed because the server could not be reached.
   virtual bool ConnectFailed() const = 0;
+  // Whether that was because a library the game talks to the server with is
+  // not installed (then it never will be reached in this run).
+  virtual bool MissingLibrary() const { return false; }
   // From another thread: the call under way fails at once, and so do later
   // ones (the worker is ending).
   virtual void Cancel() = 0;

@@ -1,10 +1,9 @@
 #include "highscores/highscore_client.h"
 
-#include <mysql.h>
-
 #include <cstring>
 #include <utility>
 
+#include "highscores/online_libraries.h"
 #include "highscores/score_limits.h"
 
 namespace {
@@ -68,18 +67,19 @@ std::string ServerName(const std::string& name) {
 
 class Statement {
  public:
-  explicit Statement(MYSQL* db) : s_(mysql_stmt_init(db)) {}
+  Statement(const MariaDbFunctions& db, MYSQL* connection)
+      : db_(db), s_(db.stmt_init(connection)) {}
   ~Statement() {
-    if (s_) mysql_stmt_close(s_);
+    if (s_) db_.stmt_close(s_);
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   MYSQL_STMT* get() const { return s_; }
-  std::string Error() const { return s_ ? mysql_stmt_error(s_) : "out of memory"; }
-  unsigned Errno() const { return s_ ? mysql_stmt_errno(s_) : 0; }
+  std::string Error() const { return s_ ? db_.stmt_error(s_) : "out of memory"; }
+  unsigned Errno() const { return s_ ? db_.stmt_errno(s_) : 0; }
 
   bool Prepare(const std::string& sql) {
-    return s_ && mysql_stmt_prepare(s_, sql.c_str(), sql.size()) == 0;
+    return s_ && db_.stmt_prepare(s_, sql.c_str(), sql.size()) == 0;
   }
   // Binds text parameters, in order.
   bool BindStrings(std::vector<std::string>& values) {
@@ -92,21 +92,22 @@ class Statement {
       binds_[i].buffer_length = values[i].size();
       binds_[i].length = &lengths_[i];
     }
-    return mysql_stmt_bind_param(s_, binds_.data()) == 0;
+    return db_.stmt_bind_param(s_, binds_.data()) == 0;
   }
   // Binds the parameters given (already filled in).
-  bool Bind(std::vector<MYSQL_BIND>& binds) { return mysql_stmt_bind_param(s_, binds.data()) == 0; }
-  bool Execute() { return mysql_stmt_execute(s_) == 0; }
+  bool Bind(std::vector<MYSQL_BIND>& binds) { return db_.stmt_bind_param(s_, binds.data()) == 0; }
+  bool Execute() { return db_.stmt_execute(s_) == 0; }
   // Reads past the results a CALL leaves; false on an error among them.
   bool DrainResults() {
     int r = 0;
-    while ((r = mysql_stmt_next_result(s_)) == 0) {
-      mysql_stmt_free_result(s_);
+    while ((r = db_.stmt_next_result(s_)) == 0) {
+      db_.stmt_free_result(s_);
     }
     return r == -1;
   }
 
  private:
+  const MariaDbFunctions& db_;
   MYSQL_STMT* s_;
   std::vector<MYSQL_BIND> binds_;
   std::vector<unsigned long> lengths_;
@@ -234,13 +235,13 @@ T_UpdateOnlineHighscore::~T_UpdateOnlineHighscore() {
 
 void T_UpdateOnlineHighscore::Close() {
   std::lock_guard lock(db_mutex_);
-  if (db_) mysql_close(db_);
+  if (db_) api_->close(db_);
   db_ = nullptr;
 }
 
 void T_UpdateOnlineHighscore::Cancel() {
   std::lock_guard lock(db_mutex_);
-  if (db_) mariadb_cancel(db_);
+  if (db_) api_->cancel(db_);
 }
 
 std::string T_UpdateOnlineHighscore::WithoutPassword(std::string text) const {
@@ -263,20 +264,27 @@ bool T_UpdateOnlineHighscore::Connect() {
   connect_failed_ = false;
   if (db_) return true;
   connect_failed_ = true;
-  MYSQL* db = mysql_init(nullptr);
+  std::string missing;
+  api_ = MariaDb(&missing);
+  if (!api_) {
+    missing_library_ = true;
+    error_ = "cannot connect: " + missing;
+    return false;
+  }
+  MYSQL* db = api_->init(nullptr);
   if (!db) return Fail("no connection object");
   const unsigned connect = settings_.connect_timeout, read = settings_.read_timeout,
                  write = settings_.write_timeout;
-  mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connect);
-  mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &read);
-  mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &write);
-  mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  api_->options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connect);
+  api_->options(db, MYSQL_OPT_READ_TIMEOUT, &read);
+  api_->options(db, MYSQL_OPT_WRITE_TIMEOUT, &write);
+  api_->options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   const char* socket = settings_.socket.empty() ? nullptr : settings_.socket.c_str();
-  if (!mysql_real_connect(db, settings_.host.c_str(), settings_.user.c_str(),
+  if (!api_->real_connect(db, settings_.host.c_str(), settings_.user.c_str(),
                           settings_.password.c_str(), settings_.schema.c_str(), settings_.port,
                           socket, CLIENT_MULTI_RESULTS)) {
-    error_ = WithoutPassword(std::string("cannot connect: ") + mysql_error(db));
-    mysql_close(db);
+    error_ = WithoutPassword(std::string("cannot connect: ") + api_->error(db));
+    api_->close(db);
     return false;
   }
   std::lock_guard lock(db_mutex_);
@@ -287,7 +295,7 @@ bool T_UpdateOnlineHighscore::Connect() {
 
 std::string T_UpdateOnlineHighscore::RequestOnlineId(const std::string& name) {
   if (!Connect()) return "";
-  Statement st(db_);
+  Statement st(*api_, db_);
   std::vector<std::string> params = {ServerName(name)};
   if (!st.Prepare("SELECT uniqueID(?)") || !st.BindStrings(params) || !st.Execute()) {
     Fail("id request: " + st.Error());
@@ -302,8 +310,8 @@ std::string T_UpdateOnlineHighscore::RequestOnlineId(const std::string& name) {
   out.buffer_length = sizeof id - 1;
   out.length = &length;
   out.is_null = &is_null;
-  if (mysql_stmt_bind_result(st.get(), &out) != 0 || mysql_stmt_store_result(st.get()) != 0 ||
-      mysql_stmt_fetch(st.get()) != 0 || is_null || length == 0 || length >= sizeof id) {
+  if (api_->stmt_bind_result(st.get(), &out) != 0 || api_->stmt_store_result(st.get()) != 0 ||
+      api_->stmt_fetch(st.get()) != 0 || is_null || length == 0 || length >= sizeof id) {
     Fail("id request: no id in the answer " + st.Error());
     return "";
   }
@@ -317,7 +325,7 @@ bool T_UpdateOnlineHighscore::NewScore(const std::string& id, int score) {
     return false;
   }
   if (!Connect()) return false;
-  Statement st(db_);
+  Statement st(*api_, db_);
   std::string id_text = id;
   unsigned long id_length = id_text.size();
   std::vector<MYSQL_BIND> b(2);
@@ -342,7 +350,7 @@ bool T_UpdateOnlineHighscore::NewScoreInCategory(const std::string& id, int scor
     return false;
   }
   if (!Connect()) return false;
-  Statement st(db_);
+  Statement st(*api_, db_);
   std::string texts[3] = {id, table, submission};
   unsigned long lengths[3] = {texts[0].size(), texts[1].size(), texts[2].size()};
   std::vector<MYSQL_BIND> b(4);
@@ -375,7 +383,7 @@ void T_UpdateOnlineHighscore::Change_Rango(const std::string& period, bool previ
   previous_ = previous;
 }
 
-bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows) {
+bool FetchRankingRows(const MariaDbFunctions& db, MYSQL_STMT* st, std::vector<RankingRow>& rows) {
   char name[512], date[32], time[32];
   int score = 0;
   unsigned long lengths[4] = {};
@@ -390,12 +398,12 @@ bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows) {
     out[i].length = &lengths[i];
     out[i].is_null = &nulls[i];
   }
-  if (mysql_stmt_bind_result(st, out) != 0 || mysql_stmt_store_result(st) != 0) return false;
+  if (db.stmt_bind_result(st, out) != 0 || db.stmt_store_result(st) != 0) return false;
   auto text = [&](int i) {
     return nulls[i] ? std::string() : std::string(texts[i], std::min(lengths[i], sizes[i]));
   };
   int r = 0;
-  while ((r = mysql_stmt_fetch(st)) == 0 || r == MYSQL_DATA_TRUNCATED) {
+  while ((r = db.stmt_fetch(st)) == 0 || r == MYSQL_DATA_TRUNCATED) {
     RankingRow row = RankingRow::Createme();
     row.Insert_String(text(0));
     row.Insert_Int(nulls[1] ? 0 : score);
@@ -409,10 +417,10 @@ bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows) {
 bool T_UpdateOnlineHighscore::GetRanking() {
   if (MyRangoQuery.empty()) return Fail("no ranking statement");
   if (!Connect()) return false;
-  Statement st(db_);
+  Statement st(*api_, db_);
   if (!st.Prepare(MyRangoQuery) || !st.Execute()) return Fail("ranking: " + st.Error());
   std::vector<RankingRow> rows;
-  if (!FetchRankingRows(st.get(), rows)) return Fail("ranking: " + st.Error());
+  if (!FetchRankingRows(*api_, st.get(), rows)) return Fail("ranking: " + st.Error());
   RankingLista = std::move(rows);
   SecondsLeft = ReadSecondsLeft();
   return true;
@@ -421,15 +429,15 @@ bool T_UpdateOnlineHighscore::GetRanking() {
 long long T_UpdateOnlineHighscore::ReadSecondsLeft() {
   const std::string sql = PeriodEndStatement(MytipoRango);
   if (sql.empty() || !db_) return -1;
-  Statement st(db_);
+  Statement st(*api_, db_);
   long long seconds = -1;
   my_bool is_null = 0;
   MYSQL_BIND out{};
   out.buffer_type = MYSQL_TYPE_LONGLONG;
   out.buffer = &seconds;
   out.is_null = &is_null;
-  if (!st.Prepare(sql) || !st.Execute() || mysql_stmt_bind_result(st.get(), &out) != 0 ||
-      mysql_stmt_store_result(st.get()) != 0 || mysql_stmt_fetch(st.get()) != 0 || is_null) {
+  if (!st.Prepare(sql) || !st.Execute() || api_->stmt_bind_result(st.get(), &out) != 0 ||
+      api_->stmt_store_result(st.get()) != 0 || api_->stmt_fetch(st.get()) != 0 || is_null) {
     return -1;
   }
   return seconds;

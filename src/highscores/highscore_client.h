@@ -25,6 +25,7 @@
 
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_stmt MYSQL_STMT;
+struct MariaDbFunctions;  // online_libraries.h
 
 // The score tables, one per category, in the order of the categories.
 struct HighscoreCategory {
@@ -101,7 +102,7 @@ std::string PeriodEndStatement(const std::string& period);
 
 // Reads the rows of an executed ranking statement (name, score, date, time)
 // into rows. False when the server fails part-way; mysql_stmt_error says why.
-bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows);
+bool FetchRankingRows(const MariaDbFunctions& db, MYSQL_STMT* st, std::vector<RankingRow>& rows);
 
 class T_UpdateOnlineHighscore {
  public:
@@ -131,6 +132,8 @@ class T_UpdateOnlineHighscore {
   const std::string& LastError() const { return error_; }
   // Whether the last call failed because no connection could be opened.
   bool ConnectFailed() const { return connect_failed_; }
+  // Whether that was because MariaDB Connector/C could not be loaded.
+  bool MissingLibrary() const { return missing_library_; }
 
   // A new online id for a player name (uniqueID); "" on failure.
   std::string RequestOnlineId(const std::string& name);
@@ -169,8 +172,10 @@ class T_UpdateOnlineHighscore {
   std::string WithoutPassword(std::string text) const;
   long long ReadSecondsLeft();
   HighscoreSettings settings_;
-  std::mutex db_mutex_;  // guards db_ against Cancel from another thread
+  std::mutex db_mutex_;                    // guards db_ against Cancel from another thread
+  const MariaDbFunctions* api_ = nullptr;  // set once a connection is tried
   MYSQL* db_ = nullptr;
+  bool missing_library_ = false;
   bool previous_ = false;
   bool connect_failed_ = false;
   std::string error_;

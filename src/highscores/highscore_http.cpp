@@ -1,12 +1,11 @@
 #include "highscores/highscore_http.h"
 
-#include <curl/curl.h>
-
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "highscores/base64.h"
+#include "highscores/online_libraries.h"
 #include "highscores/score_limits.h"
 
 using nlohmann::json;
@@ -21,10 +20,10 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
   return size * count;
 }
 
-std::string Escape(CURL* curl, const std::string& s) {
-  char* e = curl_easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
+std::string Escape(const CurlFunctions& api, CURL* curl, const std::string& s) {
+  char* e = api.easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
   std::string out = e ? e : "";
-  curl_free(e);
+  api.free(e);
   return out;
 }
 
@@ -39,13 +38,25 @@ json Object(const std::string& body) {
 T_HttpHighscoreClient::T_HttpHighscoreClient(HighscoreSettings settings)
     : settings_(std::move(settings)), url_(settings_.url) {
   while (!url_.empty() && url_.back() == '/') url_.pop_back();
+  api_ = Curl(&missing_);
+  if (!api_) return;
   static std::once_flag global;
-  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  curl_ = curl_easy_init();
+  std::call_once(global, [this] { api_->global_init(CURL_GLOBAL_DEFAULT); });
+  curl_ = api_->easy_init();
 }
 
 T_HttpHighscoreClient::~T_HttpHighscoreClient() {
-  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_) api_->easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+bool T_HttpHighscoreClient::NoClient() {
+  if (!api_) {
+    missing_library_ = true;
+    error_ = "score service: " + missing_;
+  } else {
+    error_ = "score service: no HTTP client";
+  }
+  return false;
 }
 
 int T_HttpHighscoreClient::Progress(void* self, long long, long long, long long, long long) {
@@ -57,47 +68,44 @@ bool T_HttpHighscoreClient::Call(const std::string& method, const std::string& p
   connect_failed_ = true;
   reply = {};
   CURL* curl = static_cast<CURL*>(curl_);
-  if (!curl) {
-    error_ = "score service: no HTTP client";
-    return false;
-  }
+  if (!curl) return NoClient();
   if (cancelled_) {
     error_ = "score service: cancelled";
     return false;
   }
-  curl_easy_reset(curl);
+  api_->easy_reset(curl);
   const std::string url = url_ + path;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api_->easy_setopt(curl, CURLOPT_URL, url.c_str());
   // Only the service's own schemes, and no redirection elsewhere.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connect_timeout));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT,
-                   static_cast<long>(settings_.connect_timeout + settings_.read_timeout +
-                                     settings_.write_timeout));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brolm");
+  api_->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api_->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  api_->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api_->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connect_timeout));
+  api_->easy_setopt(curl, CURLOPT_TIMEOUT,
+                    static_cast<long>(settings_.connect_timeout + settings_.read_timeout +
+                                      settings_.write_timeout));
+  api_->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+  api_->easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  api_->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api_->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  api_->easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  api_->easy_setopt(curl, CURLOPT_USERAGENT, "Brolm");
   curl_slist* headers = nullptr;
   if (method == "POST") {
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    headers = api_->slist_append(headers, "Content-Type: application/json");
+    api_->easy_setopt(curl, CURLOPT_POST, 1L);
+    api_->easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    api_->easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   }
-  headers = curl_slist_append(headers, "Accept: application/json");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  const CURLcode r = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
+  headers = api_->slist_append(headers, "Accept: application/json");
+  api_->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  const CURLcode r = api_->easy_perform(curl);
+  api_->slist_free_all(headers);
   if (r != CURLE_OK) {
-    error_ = std::string("score service: ") + (cancelled_ ? "cancelled" : curl_easy_strerror(r));
+    error_ = std::string("score service: ") + (cancelled_ ? "cancelled" : api_->easy_strerror(r));
     return false;
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  api_->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
   // An answer of 503 means the service has no database: unreachable too.
   connect_failed_ = reply.status == 503;
   return true;
@@ -171,13 +179,13 @@ bool T_HttpHighscoreClient::ReadRanking(const std::string& category, const std::
                                         long long& seconds_left) {
   CURL* curl = static_cast<CURL*>(curl_);
   if (!curl) {
-    error_ = "score service: no HTTP client";
-    return false;
+    connect_failed_ = true;
+    return NoClient();
   }
-  const std::string path = "/v1/rankings?category=" + Escape(curl, HighscoreTableOf(category)) +
-                           "&period=" + Escape(curl, period) +
-                           "&previous=" + (previous ? "1" : "0") +
-                           "&limit=" + std::to_string(kRankingRows);
+  const std::string path =
+      "/v1/rankings?category=" + Escape(*api_, curl, HighscoreTableOf(category)) +
+      "&period=" + Escape(*api_, curl, period) + "&previous=" + (previous ? "1" : "0") +
+      "&limit=" + std::to_string(kRankingRows);
   Reply reply;
   if (!Call("GET", path, "", reply)) return false;
   if (reply.status != 200) {

@@ -20,6 +20,8 @@
 
 #include "highscores/highscore_backend.h"
 
+struct CurlFunctions;  // online_libraries.h
+
 class T_HttpHighscoreClient : public HighscoreBackend {
  public:
   explicit T_HttpHighscoreClient(HighscoreSettings settings);
@@ -35,6 +37,7 @@ class T_HttpHighscoreClient : public HighscoreBackend {
                    std::vector<RankingRow>& rows, long long& seconds_left) override;
   const std::string& LastError() const override { return error_; }
   bool ConnectFailed() const override { return connect_failed_; }
+  bool MissingLibrary() const override { return missing_library_; }
   void Cancel() override { cancelled_ = true; }
 
   // The service's address, without a trailing slash.
@@ -51,11 +54,17 @@ class T_HttpHighscoreClient : public HighscoreBackend {
   // Keeps the error of an answer that is not a success.
   void Refused(const Reply& reply);
   static int Progress(void* self, long long, long long, long long, long long);
+  // Fails a call that has no HTTP client: libcurl is missing, or it could
+  // not make one.
+  bool NoClient();
 
   HighscoreSettings settings_;
   std::string url_;
-  void* curl_ = nullptr;  // CURL*
+  const CurlFunctions* api_ = nullptr;  // null when libcurl cannot be loaded
+  std::string missing_;                 // why it cannot
+  void* curl_ = nullptr;                // CURL*
   std::atomic<bool> cancelled_{false};
   bool connect_failed_ = false;
+  bool missing_library_ = false;
   std::string error_;
 };

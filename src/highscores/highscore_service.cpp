@@ -442,6 +442,7 @@ void T_HighscoreService::Core::ReadRanking(HighscoreBackend& client, bool server
     r.ok = client.ReadRanking(job->category, job->period, job->previous, r.rows, r.seconds_left);
     if (!r.ok) r.error = client.LastError();
   }
+  if (!r.ok) r.missing_library = client.MissingLibrary();
   std::lock_guard lock(mutex);
   if (!r.ok) Log("Highscores: the ranking could not be read: " + r.error);
   ranking_result = std::move(r);

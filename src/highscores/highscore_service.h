@@ -39,6 +39,7 @@ struct RankingResult {
   std::vector<RankingRow> rows;  // when ok
   long long seconds_left = -1;   // to the end of the current period, -1 unknown
   std::string error;             // when not ok, for the debug log
+  bool missing_library = false;  // not ok because the game lacks a library
 };
 
 // An online id the server gave to a profile.

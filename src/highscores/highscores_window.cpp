@@ -385,7 +385,8 @@ void T_Ventana_OnlineHighscores::Update_Me() {
           // then keeps to its own button.
           const auto keep = shared_from_this();
           DeleteMe();
-          T_Ventana_OnlineHiscores_Error::createHiscoreError();
+          T_Ventana_OnlineHiscores_Error::createHiscoreError(
+              r->missing_library ? "HiscoreMissingLibrary" : "HiscoreError");
           return;
         }
         rows_ = std::move(r->rows);
@@ -467,9 +468,9 @@ std::shared_ptr<W> MessageWindow(const std::string& title, const std::string& co
 
 }  // namespace
 
-std::shared_ptr<T_Ventana_OnlineHiscores_Error>
-T_Ventana_OnlineHiscores_Error::createHiscoreError() {
-  return MessageWindow<T_Ventana_OnlineHiscores_Error>("Error", getText("HiscoreError"));
+std::shared_ptr<T_Ventana_OnlineHiscores_Error> T_Ventana_OnlineHiscores_Error::createHiscoreError(
+    const std::string& key) {
+  return MessageWindow<T_Ventana_OnlineHiscores_Error>("Error", getText(key));
 }
 
 void T_Ventana_OnlineHiscores_Error::deleteMe_Extra() {

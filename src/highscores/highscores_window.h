@@ -112,9 +112,10 @@ class T_Ventana_OnlineHighscores : public T_Ventana_Default {
 
 class T_Ventana_OnlineHiscores_Error : public T_Ventana_Close {
  public:
-  // At the screen centre: "Error" and what went wrong; the pointer keeps to
-  // its close button until it closes.
-  static std::shared_ptr<T_Ventana_OnlineHiscores_Error> createHiscoreError();
+  // At the screen centre: "Error" and what went wrong (the text of locale
+  // key `key`); the pointer keeps to its close button until it closes.
+  static std::shared_ptr<T_Ventana_OnlineHiscores_Error> createHiscoreError(
+      const std::string& key = "HiscoreError");
   void deleteMe_Extra() override;
 };
 

@@ -272,6 +272,17 @@ std::shared_ptr<Image> Image::FromPixmap(Pixmap pixels, int frame_w, int frame_h
   return img;
 }
 
+std::shared_ptr<Image> Image::FromData(std::shared_ptr<Data> data) {
+  if (!data || data->pixels.Empty()) return nullptr;
+  std::shared_ptr<Image> img(new Image());
+  img->frame_w_ = data->pixels.Width();
+  img->frame_h_ = data->pixels.Height();
+  img->flags_ = data->flags;
+  img->data_ = std::move(data);
+  if (img->flags_ & kImageMidHandle) img->MidHandle();
+  return img;
+}
+
 std::shared_ptr<Image> Image::Load(const std::string& path, int flags) {
   auto pixels = Pixmap::LoadPng(path, (flags & kImageMasked) != 0);
   if (!pixels) return nullptr;

@@ -92,6 +92,9 @@ class Image {
 
   struct Data;  // pixels and textures, shared by copies
   const std::shared_ptr<Data>& SharedData() const { return data_; }
+  // A whole picture, as Load makes it, around pixels another image holds
+  // (their textures are shared too).
+  static std::shared_ptr<Image> FromData(std::shared_ptr<Data> data);
 
  private:
   Image() = default;

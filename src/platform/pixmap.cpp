@@ -1,7 +1,5 @@
 #include "platform/pixmap.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -125,25 +123,70 @@ std::optional<Pixmap> Pixmap::LoadPng(const std::string& path, bool mask_black) 
   return DecodePng(*bytes, mask_black);
 }
 
+namespace {
+
+// The largest picture read: a damaged or hostile file cannot ask for more
+// memory than a picture of the game could need.
+constexpr png_uint_32 kMaxPngSide = 16384;
+constexpr std::uint64_t kMaxPngPixels = 64u << 20;
+
+struct PngReadSource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+void PngRead(png_structp png, png_bytep data, png_size_t length) {
+  auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) png_error(png, "the file ends early");
+  std::copy_n(source->bytes.data() + source->at, length, data);
+  source->at += length;
+}
+
+// libpng reports through longjmp; its messages are of no use to the player.
+void PngQuiet(png_structp, png_const_charp) {}
+
+}  // namespace
+
+// Read with libpng straight into the pixmap's rows, as 8-bit RGBA: palettes
+// and grey expanded, 16-bit channels cut to their high byte, a tRNS colour
+// or palette alpha turned into the alpha channel, interlaced files
+// de-interlaced. No gamma correction: the pixels are used as stored.
 std::optional<Pixmap> Pixmap::DecodePng(std::span<const std::uint8_t> bytes, bool mask_black) {
-  if (bytes.empty()) return std::nullopt;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw == nullptr) return std::nullopt;
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
-  if (loaded == nullptr) return std::nullopt;
-  const bool has_alpha =
-      SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || SDL_HasColorKey(loaded) == SDL_TRUE;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return std::nullopt;
-  Pixmap out(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    std::copy_n(src, rgba->w * 4, out.Row(y));
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuiet, PngQuiet);
+  if (png == nullptr) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  // Everything libpng's longjmp may skip over lives outside this frame's
+  // locals that change after setjmp.
+  PngReadSource source{bytes, 0};
+  Pixmap out;
+  std::vector<png_bytep> rows;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return std::nullopt;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  png_set_read_fn(png, &source, PngRead);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  if (static_cast<std::uint64_t>(w) * h > kMaxPngPixels) png_error(png, "too large");
+  const int color = png_get_color_type(png, info);
+  const bool has_alpha =
+      (color & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if ((color & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (!has_alpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "format");
+  out = Pixmap(static_cast<int>(w), static_cast<int>(h));
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.Row(static_cast<int>(y));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
   if (!has_alpha && mask_black) {
     auto& d = out.Data();
     for (size_t i = 0; i < d.size(); i += 4) {

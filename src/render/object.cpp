@@ -1,5 +1,8 @@
 #include "render/object.h"
 
+#include <map>
+#include <utility>
+
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -249,8 +252,23 @@ std::string GamePicturePath(const std::string& name) {
 
 platform::ImagePtr LoadGameImage(const std::string& name, int flags) {
   const std::string path = GamePicturePath(name);
+  // The game folder's pictures do not change while the game runs: a picture
+  // loaded again while an earlier copy is still in use (the same button on
+  // several screens and windows) shares that copy's pixels and textures
+  // instead of being read and decoded again. Kept only while in use, so
+  // nothing stays in memory that the game no longer shows.
+  static std::map<std::pair<std::string, int>, std::weak_ptr<platform::Image::Data>> in_use;
+  const std::string& folder = platform::GameFolder();
+  const bool in_game_folder = path.compare(0, folder.size(), folder) == 0;
+  if (in_game_folder) {
+    const auto found = in_use.find({path, flags});
+    if (found != in_use.end()) {
+      if (auto data = found->second.lock()) return platform::Image::FromData(std::move(data));
+    }
+  }
   auto image = platform::Image::Load(path, flags);
   if (!image) platform::FatalError("Unable to load the picture " + path);
+  if (in_game_folder) in_use[{path, flags}] = image->SharedData();
   return image;
 }
 

@@ -15,6 +15,8 @@
 #include <tuple>
 
 #include "highscore_fixture.h"
+#include "highscores/highscore_backend.h"
+#include "highscores/online_libraries.h"
 #include "highscores/score_limits.h"
 
 namespace {
@@ -645,6 +647,54 @@ TEST_F(HighscoreClient, TheGameAndTheServerHoldTheSameLimits) {
             std::vector<std::string>{std::to_string(kMaxLevelTotal)});
   EXPECT_EQ(AdminColumn("SELECT max_submissions_per_minute()"),
             std::vector<std::string>{std::to_string(kMaxSubmissionsPerMinute)});
+}
+
+// MariaDB Connector/C and libcurl are loaded at the first call. A game
+// installed without one fails every call as when the server cannot be
+// reached (the waiting scores wait), says which library is missing, and
+// reaches the server once it can be loaded.
+TEST(HighscoreLibraries, AMissingLibraryFailsEveryCallAndIsNamed) {
+  struct Case {
+    const char* what;
+    bool http;
+    const char* mariadb;
+    const char* curl;
+  };
+  const Case cases[] = {
+      {"the database without MariaDB Connector/C", false, "libbrolm-missing-mariadb.so.3",
+       "libcurl.so.4"},
+      {"the score service without libcurl", true, "libmariadb.so.3", "libbrolm-missing-curl.so.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetOnlineLibraryFiles(c.mariadb, c.curl);
+    HighscoreSettings settings;
+    settings.hosts = "127.0.0.1:1,127.0.0.1:2";  // never reached
+    if (c.http) settings.url = "http://127.0.0.1:1";
+    const auto backend = MakeHighscoreBackend(settings);
+    const std::string missing = c.http ? c.curl : c.mariadb;
+    std::vector<RankingRow> rows;
+    long long seconds = 0;
+    EXPECT_EQ(backend->RequestOnlineId("Ana"), "");
+    EXPECT_TRUE(backend->ConnectFailed());
+    EXPECT_TRUE(backend->MissingLibrary());
+    EXPECT_NE(backend->LastError().find(missing), std::string::npos) << backend->LastError();
+    EXPECT_FALSE(backend->NewScoreInCategory("id", 640, "novicev", "s1", "replay"));
+    EXPECT_TRUE(backend->ConnectFailed());
+    EXPECT_FALSE(backend->ReadRanking("Novice", kPeriodDay, false, rows, seconds));
+    EXPECT_TRUE(backend->MissingLibrary());
+    EXPECT_NE(backend->LastError().find(missing), std::string::npos) << backend->LastError();
+  }
+  // With the libraries there, an unreachable server is only unreachable.
+  RestoreOnlineLibraryFiles();
+  HighscoreSettings settings;
+  settings.host = "127.0.0.1";
+  settings.port = 1;
+  settings.connect_timeout = 1;
+  const auto backend = MakeHighscoreBackend(settings);
+  EXPECT_EQ(backend->RequestOnlineId("Ana"), "");
+  EXPECT_TRUE(backend->ConnectFailed());
+  EXPECT_FALSE(backend->MissingLibrary());
 }
 
 TEST(HighscoreStatements, OnlyTheScoreTablesAndKnownPeriodsMakeAStatement) {

@@ -10,6 +10,7 @@
 #include "highscore_fixture.h"
 #include "highscores/highscore_game.h"
 #include "highscores/highscores_window.h"
+#include "highscores/online_libraries.h"
 #include "profile/active_profile.h"
 #include "render/mouse_pointer.h"
 #include "ui/scroll_list.h"
@@ -30,9 +31,11 @@ class HighscoresWindow : public FrontendTest {
     TLocale::addText("HighscoresLoading", "Loading", "en", "");
     TLocale::addText("HighscoresEmpty", "Nothing yet", "en", "");
     TLocale::addText("EnteredOnlineRankings_content", "You are at place", "en", "");
+    TLocale::addText("HiscoreMissingLibrary", "A library is missing", "en", "");
     server_.Player("p", "Ana");
   }
   void TearDown() override {
+    RestoreOnlineLibraryFiles();
     server_.Close();
     FrontendTest::TearDown();
   }
@@ -190,6 +193,29 @@ TEST_F(HighscoresWindow, AFailedReadClosesItAndShowsTheErrorWindow) {
   Click(*Menu()->TBoton_Highscores);
   Arrive();
   EXPECT_TRUE(The<T_Ventana_OnlineHighscores>());
+}
+
+// MariaDB Connector/C is loaded when the rankings are first read: a game
+// installed without it says what is missing, and goes on.
+TEST_F(HighscoresWindow, AMissingLibraryIsNamedInTheErrorWindow) {
+  SetOnlineLibraryFiles("libbrolm-no-such-library.so.3", "libcurl.so.4");
+  auto menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  Click(*menu->TBoton_Highscores);
+  Arrive();
+  EXPECT_FALSE(The<T_Ventana_OnlineHighscores>());
+  auto error = The<T_Ventana_OnlineHiscores_Error>();
+  ASSERT_TRUE(error);
+  ASSERT_TRUE(error->MyText);
+  EXPECT_EQ(error->MyText->MyTexto, "A library is missing");
+  Click(*error->MyButtons.front());
+
+  // Once it is there, the same game reads the rankings.
+  RestoreOnlineLibraryFiles();
+  Click(*Menu()->TBoton_Highscores);
+  Arrive();
+  EXPECT_TRUE(The<T_Ventana_OnlineHighscores>());
+  EXPECT_FALSE(The<T_Ventana_OnlineHiscores_Error>());
 }
 
 TEST_F(HighscoresWindow, ThePlayersLastLevelInTheRankingIsCongratulatedOnce) {

@@ -35,7 +35,7 @@ for language in English Spanish French German "Brazilian Portuguese"; do
     fail "the description does not name $language"
 done
 depends=$(field Depends)
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libxml2 libpng16-16 libmariadb3; do
+for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libxml2 libpng16-16 libmariadb3 libcurl4; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
