@@ -383,7 +383,10 @@ void T_UpdateOnlineHighscore::Change_Rango(const std::string& period, bool previ
   previous_ = previous;
 }
 
-bool FetchRankingRows(const MariaDbFunctions& db, MYSQL_STMT* st, std::vector<RankingRow>& rows) {
+bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows) {
+  // A statement was made, so the library is loaded.
+  const MariaDbFunctions* db = MariaDb();
+  if (db == nullptr) return false;
   char name[512], date[32], time[32];
   int score = 0;
   unsigned long lengths[4] = {};
@@ -398,12 +401,12 @@ bool FetchRankingRows(const MariaDbFunctions& db, MYSQL_STMT* st, std::vector<Ra
     out[i].length = &lengths[i];
     out[i].is_null = &nulls[i];
   }
-  if (db.stmt_bind_result(st, out) != 0 || db.stmt_store_result(st) != 0) return false;
+  if (db->stmt_bind_result(st, out) != 0 || db->stmt_store_result(st) != 0) return false;
   auto text = [&](int i) {
     return nulls[i] ? std::string() : std::string(texts[i], std::min(lengths[i], sizes[i]));
   };
   int r = 0;
-  while ((r = db.stmt_fetch(st)) == 0 || r == MYSQL_DATA_TRUNCATED) {
+  while ((r = db->stmt_fetch(st)) == 0 || r == MYSQL_DATA_TRUNCATED) {
     RankingRow row = RankingRow::Createme();
     row.Insert_String(text(0));
     row.Insert_Int(nulls[1] ? 0 : score);
@@ -420,7 +423,7 @@ bool T_UpdateOnlineHighscore::GetRanking() {
   Statement st(*api_, db_);
   if (!st.Prepare(MyRangoQuery) || !st.Execute()) return Fail("ranking: " + st.Error());
   std::vector<RankingRow> rows;
-  if (!FetchRankingRows(*api_, st.get(), rows)) return Fail("ranking: " + st.Error());
+  if (!FetchRankingRows(st.get(), rows)) return Fail("ranking: " + st.Error());
   RankingLista = std::move(rows);
   SecondsLeft = ReadSecondsLeft();
   return true;

@@ -102,7 +102,7 @@ std::string PeriodEndStatement(const std::string& period);
 
 // Reads the rows of an executed ranking statement (name, score, date, time)
 // into rows. False when the server fails part-way; mysql_stmt_error says why.
-bool FetchRankingRows(const MariaDbFunctions& db, MYSQL_STMT* st, std::vector<RankingRow>& rows);
+bool FetchRankingRows(MYSQL_STMT* st, std::vector<RankingRow>& rows);
 
 class T_UpdateOnlineHighscore {
  public:
