@@ -23,7 +23,7 @@ mkdir -p "$out"
 # Professional scores over the month; one name looks like SQL.
 admin <<'SQL'
 DELETE FROM novicev; DELETE FROM amateurv; DELETE FROM professionalv;
-DELETE FROM submission_rate; DELETE FROM players;
+DELETE FROM verified_levels; DELETE FROM submission_rate; DELETE FROM players;
 INSERT INTO players (online_id, name) VALUES
   ('e01', 'Ada Lovelace'), ('e02', 'Señora Núñez'), ('e03', 'Leonardo'),
   ('e04', 'Grace Hopper'), ('e05', 'x''); DROP TABLE novicev; --'), ('e06', 'Nikola Tesla'),
