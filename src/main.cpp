@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -14,33 +13,13 @@
 #include "app/frame_driver.h"
 #include "app/game_loop.h"
 #include "app/scenes.h"
-#include "app/script.h"
-#include "app/startup.h"
-#include "audio/sound.h"
 #include "frontend/autoplay.h"
-#include "frontend/menu.h"
-#include "frontend/options_window.h"
 #include "frontend/replay_player.h"
 #include "frontend/replay_viewer.h"
-#include "frontend/script_probes.h"
 #include "frontend/wiring.h"
-#include "game/achievements.h"
 #include "game/end_level.h"
-#include "game/events.h"
-#include "game/gameplay.h"
 #include "game/replay_recorder.h"
-#include "guide/good_person_test.h"
-#include "guide/tutorial.h"
-#include "highscores/highscore_game.h"
-#include "locale/languages.h"
-#include "locale/locale.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
-#include "profile/active_profile.h"
-#include "profile/profile.h"
-#include "profile/settings.h"
-#include "ui/button.h"
-#include "ui/text_fit.h"
 
 namespace {
 
@@ -310,9 +289,8 @@ int WatchReplayFile(const std::string& path, RunOptions options) {
   }
   WireGame({});
   StopReplayRecording();
+  SetReplayPlaying(true);
   SendLevelTotal = nullptr;
-  OpenChooseObjectiveWindow = nullptr;
-  T_EnlacesFinNivel::ActualizarFondoLogros = nullptr;
   ExitHook = nullptr;
   FirstStateFactory = [] { return GameStatePtr(std::make_shared<T_GameState_Scene>()); };
   auto viewer = std::make_shared<T_ReplayViewer>(std::move(*loaded.replay));

@@ -26,8 +26,8 @@ Hook<GameStatePtr()> FirstStateFactory("frame loop: the state the program opens 
 Hook<void()> ExitHook("frame loop: the program's end");
 
 namespace {
-// The frame driver looks at the drawn frame; installed for one run.
-Hook<bool()> after_draw("frame loop: the driver's look at a drawn frame");
+// The driver of the running RunGame, which looks at each drawn frame.
+T_FrameDriver* run_driver = nullptr;
 
 int steps_this_frame = 0;
 std::shared_ptr<T_FrameDriver> interim_driver;
@@ -82,7 +82,7 @@ void RunFrame(bool draw) {
   // A replay watched inside a driven run draws its bar first; the run's
   // driver then looks at the frame as the watcher sees it.
   if (frame_interim && !frame_interim->AfterDraw()) StateManager->Quit();
-  if (after_draw && !after_draw()) StateManager->Quit();
+  if (run_driver && !run_driver->AfterDraw()) StateManager->Quit();
   gfx::Flip();
   gfx::Cls();
   if (AfterEachFrame) AfterEachFrame();
@@ -232,14 +232,14 @@ int RunGame(const RunOptions& options) {
     T_StateManager::CreateMe(FixedStep);
     StateManager->ChangeState(CreateFirstState(options.scene));
     FixedStep->init();
-    if (driver) after_draw = [&driver] { return driver->AfterDraw(); };
+    run_driver = driver.get();
     status = RunLoop(options, driver.get());
   } catch (const FatalStop&) {
     status = 1;
   }
   // A fatal error from here on ends the process at once.
   platform::SetFatalErrorHandler(nullptr);
-  after_draw = nullptr;
+  run_driver = nullptr;
   frame_interim = nullptr;
   interim_driver.reset();
   if (ScreenshotFaults() > 0 && status == 0) {

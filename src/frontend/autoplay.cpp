@@ -6,6 +6,7 @@
 #include "app/state_manager.h"
 #include "frontend/language_window.h"
 #include "frontend/menu.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"
 #include "game/invento.h"
@@ -422,12 +423,10 @@ bool T_AutoPlayer::AnswerWindows() {
     return true;
   }
   // The cup objective asks for the next cup: bronze, the first button.
-  if (OpenChooseObjectiveButtons) {
-    const std::vector<ObjetoPtr> cups = OpenChooseObjectiveButtons();
-    if (!cups.empty() && cups.front()) {
-      Click(cups.front()->X, cups.front()->y);
-      return true;
-    }
+  const std::vector<ObjetoPtr> cups = CupWindowButtons();
+  if (!cups.empty() && cups.front()) {
+    Click(cups.front()->X, cups.front()->y);
+    return true;
   }
   // The tutorial's question, and its steps once accepted (after the windows
   // that hold the pointer).

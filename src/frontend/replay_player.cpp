@@ -165,7 +165,7 @@ ReplayCheck VerifyReplay(std::span<const std::uint8_t> bytes) {
   platform::RegisterBuiltInFiles();
   if (TLocale::Keys().empty()) LoadLocaleFile();
   TLocale::SetCurrentLocale("en");
-  InstallGameplay();
+  SetReplayPlaying(true);
   InstallTutorial();
   T_FixedStepAndTween::CreateMe();
   T_StateManager::CreateMe(FixedStep);

@@ -10,9 +10,7 @@
 #include "app/state_manager.h"
 #include "core/random.h"
 #include "frontend/replay_player.h"
-#include "game/achievements.h"
 #include "game/end_level.h"
-#include "game/events.h"
 #include "game/level_select.h"
 #include "game/replay_recorder.h"
 #include "locale/locale.h"
@@ -292,15 +290,12 @@ void InstallReplayWatching() {
     struct Aside {
       ProfilePtr profile = CurrentProfile;
       std::function<void(int)> send = SendLevelTotal.function();
-      std::function<void()> cup = OpenChooseObjectiveWindow.function();
-      std::function<void()> mosaic = T_EnlacesFinNivel::ActualizarFondoLogros.function();
       std::string language = TLocale::GetCurrentLocale();
       float pointer_x = input::MouseXf(), pointer_y = input::MouseYf();
     };
     auto aside = std::make_shared<Aside>();
     SendLevelTotal = nullptr;
-    OpenChooseObjectiveWindow = nullptr;
-    T_EnlacesFinNivel::ActualizarFondoLogros = nullptr;
+    SetReplayPlaying(true);
     SuspendReplayRecording(true);
     if (auto state = StateManager ? StateManager->GetActiveState() : nullptr) state->Cleanup();
     auto viewer = std::make_shared<T_ReplayViewer>(*last, [aside] {
@@ -308,8 +303,7 @@ void InstallReplayWatching() {
       if (auto state = StateManager ? StateManager->GetActiveState() : nullptr) state->Cleanup();
       CurrentProfile = aside->profile;
       SendLevelTotal = aside->send;
-      OpenChooseObjectiveWindow = aside->cup;
-      T_EnlacesFinNivel::ActualizarFondoLogros = aside->mosaic;
+      SetReplayPlaying(false);
       TLocale::SetCurrentLocale(aside->language);
       // The replay's buttons and keys are not the player's: nothing is held.
       input::Reset();

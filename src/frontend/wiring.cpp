@@ -15,7 +15,6 @@
 #include "frontend/script_probes.h"
 #include "game/achievements.h"
 #include "game/end_level.h"
-#include "game/gameplay.h"
 #include "game/level_select.h"
 #include "game/replay_recorder.h"
 #include "guide/good_person_test.h"
@@ -105,11 +104,9 @@ void WireMainMenu() {
 void WireGame(const GameWiring& wiring) {
   WireStartUp(wiring.language);
   // The game opens on the main menu, and the level selection's Back leads
-  // to it again; level selection and gameplay hand over to each other.
+  // to it again.
   WireMainMenu();
-  InstallGameplay();
-  // Won cups open the choice of the next one; each level's faces go into
-  // the player's mosaic.
+  // The key message hands the pointer over to an open cup window.
   InstallAchievements();
   // The level selection offers the good person test once.
   InstallGoodPersonTest();

@@ -8,8 +8,6 @@
 #include "app/debug_log.h"
 #include "app/state_manager.h"
 #include "core/projection.h"
-#include "game/end_level.h"
-#include "game/events.h"
 #include "game/gameplay.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -210,25 +208,33 @@ void OpenCupWonWindow() {
   counters_shown.assign(w->CupCounters.begin(), w->CupCounters.end());
 }
 
+std::vector<ObjetoPtr> CupWindowButtons() {
+  std::vector<ObjetoPtr> buttons;
+  if (auto w = T_Ventana_Choose_Objective::Current()) {
+    for (const BotonPtr& b : w->MyButtons) buttons.push_back(b);
+  }
+  return buttons;
+}
+
+namespace {
+
+std::shared_ptr<T_AchievementBackground> FaceListHolder() {
+  auto faces = T_AchievementBackground::Me();
+  return faces ? faces : T_AchievementBackground::Createme();
+}
+
+}  // namespace
+
+void PrepareLevelFaces() {
+  FaceListHolder()->ListaCaras().clear();
+}
+
+void PasteLevelFacesIntoMosaic() {
+  FaceListHolder()->Update_AchievementBackground();
+}
+
 void InstallAchievements() {
-  OpenChooseObjectiveWindow = [] { OpenCupWonWindow(); };
-  OpenChooseObjectiveButtons = [] {
-    std::vector<ObjetoPtr> buttons;
-    if (auto w = T_Ventana_Choose_Objective::Current()) {
-      for (const BotonPtr& b : w->MyButtons) buttons.push_back(b);
-    }
-    return buttons;
-  };
-  T_EnlacesFinNivel::ActualizarFondoLogros = [] {
-    auto faces = T_AchievementBackground::Me();
-    if (!faces) faces = T_AchievementBackground::Createme();
-    faces->Update_AchievementBackground();
-  };
-  T_EnlacesGamePlay::PrepararListaCaras = [] {
-    auto faces = T_AchievementBackground::Me();
-    if (!faces) faces = T_AchievementBackground::Createme();
-    faces->ListaCaras().clear();
-  };
+  OpenChooseObjectiveButtons = CupWindowButtons;
 }
 
 void ResetAchievements() {

@@ -3,10 +3,11 @@
 // which cup to play for next, and the face mosaic as the background of the
 // level selection. The pasting of faces into the mosaic is in mosaic.h.
 //
-// InstallAchievements() connects all of it to the rest of the game: the
-// end-of-level screen opens the cup window through OpenChooseObjectiveWindow,
-// the key message hands the pointer over through OpenChooseObjectiveButtons,
-// a level start makes the face list ready and a level's end pastes its faces.
+// The rest of the game calls in directly: the end-of-level screen opens the
+// cup window, a level start makes the face list ready and a level's end
+// pastes its faces. Only the key message, in ui/, reaches the cup window's
+// buttons through a hook (OpenChooseObjectiveButtons), which
+// InstallAchievements() installs.
 #pragma once
 
 #include <cstdint>
@@ -110,9 +111,17 @@ class T_VentanaButton_NextObj_Oro : public T_VentanaButton_NextObj {
 // new counts.
 void OpenCupWonWindow();
 
-// Sets OpenChooseObjectiveWindow, OpenChooseObjectiveButtons,
-// T_EnlacesFinNivel::ActualizarFondoLogros and
-// T_EnlacesGamePlay::PrepararListaCaras.
+// The buttons of the open cup window, or none when it is closed.
+std::vector<ObjetoPtr> CupWindowButtons();
+
+// Before a level is built: its face list is made ready (created, or emptied
+// when it exists).
+void PrepareLevelFaces();
+// At a level's end: its faces go into the player's face mosaic.
+void PasteLevelFacesIntoMosaic();
+
+// Hands the key message (ui/) the cup window's buttons through
+// OpenChooseObjectiveButtons.
 void InstallAchievements();
 
 // Forgets the open cup window and the face list holder (the whole-game

@@ -53,13 +53,13 @@ void RegisterAchievementScenes() {
     SceneProfile("Mosaic");
     SeedRnd(20261215);
     for (int level = 0; level < 10; ++level) {
-      T_EnlacesGamePlay::PrepararListaCaras();
+      PrepareLevelFaces();
       CrearNivel(4, 3 + level % 3, 1);
       // Every level ends with everyone fully happy.
       for (const PersonaPtr& p : ListaPersonas) {
         p->MyCara->Parte_Boca->Mood_TristeFeliz(p->FelicidadMax, p->FelicidadMax);
       }
-      T_EnlacesFinNivel::ActualizarFondoLogros();
+      PasteLevelFacesIntoMosaic();
       ResetLevelGlobals();
       TimerList.Clear();
       ObjectList.Clear();

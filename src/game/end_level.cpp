@@ -7,6 +7,7 @@
 #include "app/debug_log.h"
 #include "core/random.h"
 #include "core/timer.h"
+#include "game/achievements.h"
 #include "game/gameplay.h"
 #include "game/level.h"
 #include "game/replay_recorder.h"
@@ -17,7 +18,6 @@
 #include "render/mouse_pointer.h"
 #include "ui/window.h"
 
-Hook<void()> OpenChooseObjectiveWindow("end of level: the cup window");
 Hook<void(int total)> SendLevelTotal("end of level: the total to the highscores");
 Hook<void()> T_EnlacesPantallaFin::AlCrear("end of level: the screen made (tutorial)");
 Hook<void()> T_EnlacesPantallaFin::AlTerminar("end of level: the count done (tutorial)");
@@ -395,8 +395,10 @@ void T_PantallaEndLevel::Check_FX_NumberRoll_TextTurn() {
     // it further (a cup colour is chosen and saved): it gets the level first.
     if (report_.objectiveReached || report_.keyEarned) ApplyResult();
     CreateEndLevelButon();
-    if (report_.objectiveReached && OpenChooseObjectiveWindow) {
-      OpenChooseObjectiveWindow();
+    // A won cup asks for the next one; its window holds Continue until it
+    // closes. Not in a replay: its cup was won in the game that recorded it.
+    if (report_.objectiveReached && !ReplayPlaying()) {
+      OpenCupWonWindow();
       if (auto c = T_Boton_Terminar_Nivel::Me()) c->Usable = 0;
     }
     KeyEarnedCheck();

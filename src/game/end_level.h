@@ -25,10 +25,6 @@
 
 class T_Timer;
 
-// Opens the cup-objective window once the total completes the objective. The
-// cups screen installs it; while it is open the Continue button is unusable
-// (the window makes it usable again when it closes).
-extern Hook<void()> OpenChooseObjectiveWindow;
 // Hands the level's total bonus to the online highscores once the level's
 // last number is shown (installed by them; nothing when unset).
 extern Hook<void(int total)> SendLevelTotal;

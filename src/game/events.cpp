@@ -7,11 +7,15 @@
 #include "audio/sound.h"
 #include "core/timer.h"
 #include "faces/cara.h"
+#include "game/achievements.h"
+#include "game/end_level.h"
 #include "game/invento.h"
 #include "game/mercado.h"
 #include "game/persona.h"
 #include "game/pieza.h"
+#include "game/replay_recorder.h"
 #include "profile/profile.h"
+#include "ui/button.h"
 
 namespace {
 
@@ -33,11 +37,8 @@ void Quitar(const TextBoxPtr& t) {
 
 }  // namespace
 
-// ---- Hooks of the end of the level --------------------------------------------
+// ---- The level's hook -------------------------------------------------------
 
-Hook<void()> T_EnlacesFinNivel::ActualizarFondoLogros("level end: the face mosaic");
-Hook<void(int)> T_EnlacesFinNivel::CrearPantallaEndLevel("level end: the end-of-level screen");
-Hook<void()> T_EnlacesFinNivel::DesactivarBotonBack("level end: Back unusable");
 Hook<void()> T_EnlacesFinNivel::ConstruccionPermitida("level: building allowed again");
 
 // ---- Head events ----------------------------------------------------------------
@@ -355,13 +356,18 @@ bool T_InventoConjunto_Evento_EndOfLevel::Update_Me() {
 }
 
 void T_InventoConjunto_Evento_EndOfLevel::ActivateEvent() {
-  if (T_EnlacesFinNivel::ActualizarFondoLogros) T_EnlacesFinNivel::ActualizarFondoLogros();
+  // A replay's level was counted in the game that recorded it.
+  if (!ReplayPlaying()) PasteLevelFacesIntoMosaic();
   if (NivelActual) NivelActual->StopBonusTimer();
-  if (T_EnlacesFinNivel::CrearPantallaEndLevel)
-    T_EnlacesFinNivel::CrearPantallaEndLevel(DelayTime0);
+  T_PantallaEndLevel::createme(DelayTime0);
   if (InventoActual) InventoActual->BuildAble = 0;
   if (MercadoActual) MercadoActual->SwitchButtonsUnusable();
-  if (T_EnlacesFinNivel::DesactivarBotonBack) T_EnlacesFinNivel::DesactivarBotonBack();
+  if (auto back = T_Boton_StateAnterior::Me()) {
+    // A Back press held through the level's end is dropped, and frees the
+    // pointer, so Continue can be clicked later.
+    if (back->clicked) back->reset();
+    back->Usable = 0;
+  }
   if (MusicPlayer) MusicPlayer->ChangeSong(3);
 }
 

@@ -196,15 +196,8 @@ class T_InventoConjunto_Evento_ScoreUpMatch : public T_Evento_UnPaso {
   void ActivateEvent() override;
 };
 
-// What the end of the level asks of the parts outside the level model: each
-// is called when set. The gameplay state and the end-of-level screen fill them.
+// What the level asks of the tutorial, a later folder: called when set.
 struct T_EnlacesFinNivel {
-  // The level's faces go into the player's face mosaic.
-  static Hook<void()> ActualizarFondoLogros;
-  // Opens the end-of-level screen after `delay` ms.
-  static Hook<void(int delay)> CrearPantallaEndLevel;
-  // The gameplay state's Back button can no longer be used.
-  static Hook<void()> DesactivarBotonBack;
   // Building was allowed again (the tutorial waits for it).
   static Hook<void()> ConstruccionPermitida;
 };

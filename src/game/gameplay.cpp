@@ -8,10 +8,8 @@
 #include "audio/sound.h"
 #include "core/random.h"
 #include "core/timer.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
-#include "game/events.h"
-#include "game/invention.h"
-#include "game/invento.h"
 #include "game/level.h"
 #include "game/level_select.h"
 #include "game/persona.h"
@@ -35,19 +33,8 @@ constexpr int kW = 800;
 
 std::weak_ptr<T_Boton_Terminar_Nivel> current_continue_button;
 
-// Where a level is left to when no level selection is installed: an empty
-// screen with the mouse pointer.
-GameStatePtr EmptyScreen() {
-  if (auto shared = T_Global_Objects::Me()) {
-    if (shared->MousePointer) ObjectList.AddLast(shared->MousePointer);
-  }
-  return std::make_shared<T_GameState_Scene>();
-}
-
 }  // namespace
 
-Hook<GameStatePtr()> GamePlayExitFactory("gameplay: where a level is left to");
-Hook<void()> T_EnlacesGamePlay::PrepararListaCaras("gameplay: the level's face list");
 Hook<void()> T_EnlacesGamePlay::IniciarTutorial("gameplay: the tutorial at a level's start");
 Hook<bool()> T_EnlacesGamePlay::TutorialEnCurso("gameplay: a tutorial runs");
 
@@ -81,20 +68,10 @@ void T_GameState_GamePlay::Init(int nupiezas, int nupersonas, unsigned char rela
   }
   shared->Store_MousePointer(pointer);
 
-  if (T_EnlacesGamePlay::PrepararListaCaras) T_EnlacesGamePlay::PrepararListaCaras();
+  PrepareLevelFaces();
   if (MusicPlayer) MusicPlayer->ShuffleSong();
   T_Fondo_Grafico::createme();
 
-  InstallTurnBuild();
-  T_EnlacesFinNivel::CrearPantallaEndLevel = [](int delay) { T_PantallaEndLevel::createme(delay); };
-  T_EnlacesFinNivel::DesactivarBotonBack = [] {
-    if (auto back = T_Boton_StateAnterior::Me()) {
-      // A Back press held through the level's end is dropped, and frees the
-      // pointer, so Continue can be clicked later.
-      if (back->clicked) back->reset();
-      back->Usable = 0;
-    }
-  };
   // The level's random numbers start here, where a replay starts them again.
   ReplaySeedLevel();
   CrearNivel(nupiezas, nupersonas, relaciones);
@@ -129,8 +106,7 @@ void T_GameState_GamePlay::DrawMe() {
 }
 
 void T_GameState_GamePlay::LeaveToLevelSelection() {
-  GameStatePtr next = GamePlayExitFactory ? GamePlayExitFactory() : EmptyScreen();
-  ChangeState(next);
+  ChangeState(T_GameState_GamePlayCnfg::createme());
 }
 
 void T_GameState_GamePlay::EndState() {
@@ -263,14 +239,7 @@ GameStatePtr SceneLevel() {
 
 }  // namespace
 
-void InstallGameplay() {
-  GamePlayStateFactory = CreateGamePlayState;
-  GamePlayExitFactory = [] { return GameStatePtr(T_GameState_GamePlayCnfg::createme()); };
-}
-
 void RegisterGameplayScenes() {
-  // Scene registration runs once at start-up, before any state exists.
-  InstallGameplay();
   RegisterScene("gameplay", "a level of 4 persons, 5 pieces each and 2 envy, started directly",
                 [] { return SceneLevel(); });
   RegisterScene("gameplay-end",

@@ -11,17 +11,9 @@
 #include "core/hook.h"
 #include "ui/button.h"
 
-// The state the gameplay state hands over to when it is left (the level
-// selection). The level selection installs it; without one the gameplay
-// state leaves to an empty screen that only shows the mouse pointer.
-extern Hook<GameStatePtr()> GamePlayExitFactory;
-
-// What a level start and a Back ask of the parts outside the level: each is
-// called when set. The face mosaic and the tutorial install them.
+// What a level start and a Back ask of the tutorial, a later folder: each is
+// called when set.
 struct T_EnlacesGamePlay {
-  // Before the level is built: the level's face list is made ready (created,
-  // or emptied when it exists).
-  static Hook<void()> PrepararListaCaras;
   // After the Back button exists: the tutorial question, or the current
   // tutorial step shown again.
   static Hook<void()> IniciarTutorial;
@@ -38,8 +30,8 @@ class T_GameState_GamePlay : public T_GameState {
   // ChangeState.
   static std::shared_ptr<T_GameState_GamePlay> CreateMe(int nupiezas, int nupersonas,
                                                         unsigned char relaciones);
-  // The pointer back on top, the paper, the level, the Back button, and the
-  // hooks through which the level's end opens the end-of-level screen.
+  // The pointer back on top, the level's face list made ready, the paper,
+  // the level and the Back button.
   virtual void Init(int nupiezas, int nupersonas, unsigned char relaciones);
 
   void HandleEvents() override {}
@@ -103,11 +95,6 @@ class T_Boton_VerRepeticion : public T_Boton {
   unsigned char CheckMouseClick() override;
   unsigned char WhenReleased() override;
 };
-
-// Connects the gameplay state with the level selection both ways: Start
-// creates a gameplay state, Back and Continue return to a new level
-// selection. Called once at start-up (RegisterGameplayScenes calls it).
-void InstallGameplay();
 
 // Developer scene "gameplay": a level of 4 persons, 5 pieces each and 2 envy
 // relations, started directly.

@@ -252,7 +252,3 @@ void AddEventsforEndOfTurn(T_InventoConjunto& inv) {
     inv.MyEvents.push_back(T_InventoConjunto_Evento_EndOfLevel::CreateMe());
   }
 }
-
-void InstallTurnBuild() {
-  T_InventoConjunto::BuildAction = [](T_InventoConjunto& inv) { ConstruirInvento(inv); };
-}

@@ -54,7 +54,3 @@ struct T_Reordenamiento {
   bool algunaMovida = false;
 };
 T_Reordenamiento Reordenar(std::array<int, kSlotsMapa> mapa, const std::vector<int>& ocupados);
-
-// Makes the Build button run ConstruirInvento. The gameplay state calls it
-// once before the first level (start-up may too).
-void InstallTurnBuild();

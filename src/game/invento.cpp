@@ -4,10 +4,9 @@
 #include <string>
 
 #include "game/eventos.h"
+#include "game/invention.h"
 #include "game/pieza.h"
 #include "locale/locale.h"
-
-Hook<void(T_InventoConjunto&)> T_InventoConjunto::BuildAction("invention: Build plays a turn");
 
 namespace {
 constexpr int kPantallaH = 600;
@@ -85,7 +84,7 @@ void T_InventoConjunto::CheckEvents() {
 }
 
 void T_InventoConjunto::Check_Key() {
-  if (BuildAction) BuildAction(*this);
+  ConstruirInvento(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,16 +2,14 @@
 // from the stock into a limited number of slots before pressing Build.
 // This file holds the invention's slots, its Build button and its event
 // queues; the build itself (matching the invention against the persons and
-// playing out the turn) is attached through T_InventoConjunto::BuildAction.
+// playing out the turn) is ConstruirInvento in invention.h.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
 
-#include "core/hook.h"
 #include "game/level.h"
 #include "render/animation.h"
 #include "text/textbox.h"
@@ -40,10 +38,6 @@ class T_InventoConjunto : public T_Objeto {
   TextBoxPtr Textbox_MaximoPiezas;
   std::shared_ptr<T_button_Build> BotonBuild;
 
-  // What the Build button runs on release (the turn); empty until the
-  // gameplay code sets it.
-  static Hook<void(T_InventoConjunto&)> BuildAction;
-
   // The invention at (5, 550) with min(pieces, 7) slots, its Build button and
   // its "Max" text, made InventoActual.
   static std::shared_ptr<T_InventoConjunto> CreateMe(int pieces);
@@ -59,7 +53,7 @@ class T_InventoConjunto : public T_Objeto {
   // Runs the head of each queue (the score queue only while the main one
   // is not empty).
   void CheckEvents();
-  // The Build button's release.
+  // The Build button's release: plays the turn (ConstruirInvento).
   void Check_Key();
   bool Lleno() const { return Size_Actual >= Size_Max; }
 };

@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "core/projection.h"
 #include "core/timer.h"
+#include "game/gameplay.h"
 #include "locale/locale.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -41,8 +42,6 @@ TextBoxPtr RowText(float x, float y, const std::string& text, int r, int g, int 
 
 }  // namespace
 
-Hook<GameStatePtr(int pieces, int persons, int envy)> GamePlayStateFactory(
-    "level selection: Start makes the level");
 Hook<void()> OpenMainMenu("level selection: Back to the main menu");
 Hook<void()> GoodPersonTestOffer("level selection: the good person test's offer");
 Hook<void()> T_EnlacesSeleccion::AlAbrir("level selection: opened (tutorial)");
@@ -97,10 +96,6 @@ void T_BotonEmpezarNivel::BeforeDraw() {
 unsigned char T_BotonEmpezarNivel::WhenReleased() {
   auto state = ActualState.lock();
   if (!state || !CanBeUsed()) return 0;
-  if (!GamePlayStateFactory) {
-    T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
-    return 0;
-  }
   CurrentProfile->NivelesJugados = SumaSaturada(CurrentProfile->NivelesJugados, 1);
   state->EndState();
   return 0;
@@ -360,10 +355,6 @@ void T_GameState_GamePlayCnfg::StoreLastSetUp() {
 }
 
 void T_GameState_GamePlayCnfg::EndState() {
-  if (!GamePlayStateFactory) {
-    T_DebugLog::NewPrint("Start level: no gameplay state is available yet");
-    return;
-  }
   StoreLastSetUp();
   Cleanup();
   if (T_EnlacesSeleccion::TutorialEnCurso && T_EnlacesSeleccion::TutorialEnCurso()) {
@@ -372,9 +363,7 @@ void T_GameState_GamePlayCnfg::EndState() {
   T_DebugLog::NewPrint("Level start: " + std::to_string(nupersonas) + " persons, " +
                        std::to_string(nupiezas) + " pieces, " + std::to_string(Relaciones_number) +
                        " envy");
-  if (GameStatePtr next = GamePlayStateFactory(nupiezas, nupersonas, Relaciones_number)) {
-    ChangeState(next);
-  }
+  ChangeState(CreateGamePlayState(nupiezas, nupersonas, Relaciones_number));
 }
 
 void T_GameState_GamePlayCnfg::Previous_State() {

@@ -21,11 +21,6 @@
 class T_GameState_GamePlayCnfg;
 using LevelSelectPtr = std::shared_ptr<T_GameState_GamePlayCnfg>;
 
-// Makes the gameplay state for (pieces per person, persons, envy relations).
-// The gameplay module installs it; while none is installed the Start button
-// only writes a debug-log line and the screen stays.
-extern Hook<GameStatePtr(int pieces, int persons, int envy)> GamePlayStateFactory;
-
 // Opens the main menu, where Back leads. The program's wiring installs it
 // (the menu is in a later folder); without it Back stays here.
 extern Hook<void()> OpenMainMenu;

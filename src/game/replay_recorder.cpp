@@ -29,6 +29,7 @@ constexpr const char* kSuffix = ".replay";
 struct Recorder {
   bool on = false;
   bool suspended = false;
+  bool replay_playing = false;
   std::optional<std::uint64_t> playback_seed;
   bool recording = false;
   int start_step = 0;  // the step of the first frame that built the level
@@ -117,6 +118,7 @@ void StopReplayRecording() {
   Recorder& r = R();
   r.on = false;
   r.suspended = false;
+  r.replay_playing = false;
   r.playback_seed.reset();
   r.recording = false;
   r.replay = Replay{};
@@ -194,6 +196,14 @@ void SetPlaybackSeed(std::uint64_t seed) {
 
 void SuspendReplayRecording(bool suspended) {
   R().suspended = suspended;
+}
+
+void SetReplayPlaying(bool playing) {
+  R().replay_playing = playing;
+}
+
+bool ReplayPlaying() {
+  return R().replay_playing;
 }
 
 void ReplayLevelLeft() {

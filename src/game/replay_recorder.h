@@ -46,6 +46,11 @@ void ReplaySeedLevel();
 void SetPlaybackSeed(std::uint64_t seed);
 // While suspended, levels are not recorded (a replay watched in the game).
 void SuspendReplayRecording(bool suspended);
+// Whether a replay plays (watched, or played again to check it). Its level's
+// end then leaves the player's cups and face mosaic alone: that level was
+// counted in the game that recorded it. StopReplayRecording ends it too.
+void SetReplayPlaying(bool playing);
+bool ReplayPlaying();
 // Told of every level report made, recorded or not (a replay played back
 // learns there that its level ended), with its total.
 extern Hook<void(int total)> LevelReportMade;

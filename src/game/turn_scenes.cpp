@@ -57,7 +57,6 @@ void RegisterTurnScenes() {
     T_Fondo_Grafico::createme();
     if (!T_mousePointer::Me()) T_mousePointer::CreateMousePointer();
     CrearNivel(12, 5, 4);
-    InstallTurnBuild();
     const std::vector<std::vector<int>> needs = {{0, 4, 1}, {1}, {2, 10}, {4, 6, 5}, {3, 13, 6}};
     for (size_t i = 0; i < ListaPersonas.size() && i < needs.size(); ++i) {
       NecesidadesDeMuestra(ListaPersonas[i], needs[i]);

@@ -7,6 +7,7 @@
 #include "app/debug_log.h"
 #include "app/state_manager.h"
 #include "core/projection.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/events.h"
 #include "game/gameplay.h"
@@ -166,7 +167,7 @@ void OnEndOfLevelCreated() {
 // the tutorial's windows would lie over it (and over its buttons).
 bool AWindowAsksFirst() {
   if (auto key = OpenKeyMessage.lock(); key && key->InObjectList()) return true;
-  return OpenChooseObjectiveButtons && !OpenChooseObjectiveButtons().empty();
+  return !CupWindowButtons().empty();
 }
 
 // The end-of-level numbers are all shown: the level's steps give way to

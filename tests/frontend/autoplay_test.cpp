@@ -287,7 +287,6 @@ TEST_F(AutoplayRun, ALevelThatChangesButNeverBuildsTripsTheLevelWatchdog) {
   ResetGame();
   platform::SetGameFolder(BROLM_TEST_GAME_DIR);
   FirstStateFactory = [] { return T_GameState_Menu::createme(); };
-  InstallGameplay();
   fs::create_directories(data_);
   const std::string saved_folder = DataFolder;
   DataFolder = data_.string() + "/";

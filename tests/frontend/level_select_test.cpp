@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "frontend_fixture.h"
+#include "game/gameplay.h"
+#include "game/level.h"
 #include "render/mouse_pointer.h"
 
 namespace {
@@ -218,23 +220,7 @@ TEST_F(LevelSelection, BackStoresTheSetUpSavesAndReturnsToTheMenu) {
   EXPECT_EQ(LevelSelect()->Relaciones_Ranking_Numberscroller->MyNumber, 2);
 }
 
-TEST_F(LevelSelection, StartWithoutAGameplayStateStaysAndCountsNothing) {
-  auto s = OpenLevelSelect([](T_profile&) {});
-  ASSERT_TRUE(s);
-  Click(*s->Boton_EmpezarNivel);
-  EXPECT_EQ(LevelSelect(), s);
-  EXPECT_EQ(CurrentProfile->NivelesJugados, 0);
-  EXPECT_TRUE(ObjectList.Contains(s->Boton_EmpezarNivel.get()));
-  EXPECT_NE(T_DebugLog::Text().find("no gameplay state"), std::string::npos);
-}
-
-TEST_F(LevelSelection, StartHandsTheChosenSetUpToTheGameplayState) {
-  std::vector<int> got;
-  auto next = std::make_shared<T_GameState>();
-  GamePlayStateFactory = [&got, next](int pieces, int persons, int envy) {
-    got = {pieces, persons, envy};
-    return next;
-  };
+TEST_F(LevelSelection, StartBuildsTheChosenLevelInItsPlace) {
   auto s = OpenLevelSelect([](T_profile& p) {
     p.byte_Max_Personas = 5;
     p.byte_Max_Piezas = 6;
@@ -243,21 +229,32 @@ TEST_F(LevelSelection, StartHandsTheChosenSetUpToTheGameplayState) {
   Plus(*s->Personas_NumberScroller, 2);
   Plus(*s->Piezas_NumberScroller);
   Plus(*s->Relaciones_Ranking_Numberscroller);
+  // Every object of the screen but the shared pointer.
+  std::vector<ObjetoPtr> screen;
+  ObjectList.ForEach([&screen](const ObjetoPtr& o) {
+    if (o != T_mousePointer::Me()) screen.push_back(o);
+  });
   Click(*s->Boton_EmpezarNivel);
-  EXPECT_EQ(got, (std::vector<int>{4, 5, 1}));
-  EXPECT_EQ(Active(), next);
+  ASSERT_TRUE(std::dynamic_pointer_cast<T_GameState_GamePlay>(Active()));
+  ASSERT_TRUE(NivelActual);
+  EXPECT_EQ(std::make_tuple(NivelActual->catPiezaspPersona, NivelActual->cantPersonas,
+                            NivelActual->RankingPorPersona),
+            std::make_tuple(4, 5, 1));
+  EXPECT_EQ(ListaPersonas.size(), 5u);
   EXPECT_EQ(CurrentProfile->NivelesJugados, 1);
   EXPECT_EQ(std::make_tuple(CurrentProfile->int_Last_Piezas, CurrentProfile->int_Last_Personas,
                             CurrentProfile->int_Last_Envidia),
             std::make_tuple(4, 5, 1));
-  EXPECT_EQ(ObjectList.Count(), 0);  // the screen is gone
+  for (const ObjetoPtr& o : screen) {
+    EXPECT_FALSE(ObjectList.Contains(o.get())) << "the screen is gone";
+  }
 }
 
 TEST_F(LevelSelection, LevelsPlayedStopsAtTheLargestCount) {
-  GamePlayStateFactory = [](int, int, int) { return std::make_shared<T_GameState>(); };
   auto s = OpenLevelSelect([](T_profile& p) { p.NivelesJugados = 2147483647; });
   ASSERT_TRUE(s);
   Click(*s->Boton_EmpezarNivel);
+  ASSERT_TRUE(std::dynamic_pointer_cast<T_GameState_GamePlay>(Active()));
   EXPECT_EQ(CurrentProfile->NivelesJugados, 2147483647);
 }
 

@@ -17,19 +17,14 @@ namespace {
 const std::vector<std::string> kWired = {
     "end of level: the Replay button",
     "end of level: the count done (tutorial)",
-    "end of level: the cup window",
     "end of level: the screen made (tutorial)",
     "end of level: the total to the highscores",
     "end of level: the tutorial holds Continue",
     "frame loop: the program's end",
     "frame loop: the state the program opens on",
     "gameplay: a tutorial runs",
-    "gameplay: the level's face list",
     "gameplay: the tutorial at a level's start",
-    "gameplay: where a level is left to",
-    "level end: the face mosaic",
     "level selection: Back to the main menu",
-    "level selection: Start makes the level",
     "level selection: a tutorial runs",
     "level selection: opened (tutorial)",
     "level selection: the good person test's offer",
@@ -59,10 +54,6 @@ const std::vector<std::string> kWired = {
 // one open window.
 const std::vector<std::string> kInstalledWhileRunning = {
     "effects: the running level's speed-up",           // each level
-    "frame loop: the driver's look at a drawn frame",  // each scripted run
-    "invention: Build plays a turn",                   // each level
-    "level end: Back unusable",                        // each level
-    "level end: the end-of-level screen",              // each level
     "list buttons: a language chosen",                 // the language window
     "list buttons: a player chosen",                   // the Change Player window
     "replays: a level's report is made",               // a replay watched

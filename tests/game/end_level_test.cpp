@@ -20,9 +20,11 @@
 #include "core/timer.h"
 #include "faces/cara.h"
 #include "frontend/game_reset.h"
+#include "game/achievements.h"
 #include "game/events.h"
 #include "game/gameplay.h"
 #include "game/level.h"
+#include "game/replay_recorder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -60,7 +62,6 @@ class EndLevelTest : public PlayScreenTest {
  protected:
   void SetUp() override { StartScreen("endlevel", 99); }
   void TearDown() override {
-    OpenChooseObjectiveWindow = nullptr;
     platform::input::Reset();
     EndScreen();
   }
@@ -92,6 +93,22 @@ class EndLevelTest : public PlayScreenTest {
   static void Step() {
     platform::AdvanceClock(5);
     StateManager->Update_Me();
+  }
+  static void ClickOn(const T_Objeto& b) {
+    platform::input::OnMouseMoveLogical(b.X, b.y);
+    Step();
+    platform::input::OnMouseButton(1, true);
+    for (int i = 0; i < 4; ++i) Step();
+    platform::input::OnMouseButton(1, false);
+    Step();
+  }
+  // The cup windows open now.
+  static int CupWindows() {
+    int n = 0;
+    ObjectList.ForEach([&n](const ObjetoPtr& o) {
+      n += dynamic_cast<T_Ventana_Choose_Objective*>(o.get()) ? 1 : 0;
+    });
+    return n;
   }
   void RunUntil(int msAfterCreation) {
     while (platform::MilliSecs() < created_ + msAfterCreation) Step();
@@ -243,16 +260,11 @@ TEST_F(EndLevelTest, CupWindowHoldsContinueAndTheKeyMessageOpensAboveIt) {
   p.Cup_Objetive = 2;
   p.NextObjective = 10;
   p.byte_Key_ObjectiveCups = 1;
-  int cupWindows = 0;
-  std::shared_ptr<T_Objeto> cupWindow;
-  OpenChooseObjectiveWindow = [&] {
-    ++cupWindows;
-    cupWindow = T_Objeto::CreateMe(400, 300, LoadGameImage("blackscreen.png"));
-  };
   EndLevel(Level{});
   RunUntil(20000);
-  OpenChooseObjectiveWindow = nullptr;
-  EXPECT_EQ(cupWindows, 1);
+  const std::shared_ptr<T_Objeto> cupWindow = T_Ventana_Choose_Objective::Current();
+  ASSERT_TRUE(cupWindow) << "the won cup's window opens";
+  EXPECT_EQ(CupWindows(), 1);
   EXPECT_EQ(p.Arr_Cups_Won[2], 1);
   EXPECT_EQ(p.PLayer_Keys, 1);
   EXPECT_EQ(p.byte_Key_ObjectiveCups, 2);
@@ -277,12 +289,7 @@ TEST_F(EndLevelTest, CupWindowHoldsContinueAndTheKeyMessageOpensAboveIt) {
   auto ptr = T_mousePointer::Me();
   EXPECT_EQ(ptr->RestricedUse, 1);
   const BotonPtr close = key->MyButtons.front();
-  platform::input::OnMouseMoveLogical(close->X, close->y);
-  Step();
-  platform::input::OnMouseButton(1, true);
-  for (int i = 0; i < 4; ++i) Step();
-  platform::input::OnMouseButton(1, false);
-  Step();
+  ClickOn(*close);
   EXPECT_FALSE(OpenKeyMessage.lock()) << "Close closes the key message";
   EXPECT_EQ(cont->Usable, 0) << "still held by the cup window";
   LeaveLevel();
@@ -335,23 +342,51 @@ TEST_F(EndLevelTest, TheCupWindowFindsTheWholeLevelInTheProfile) {
   // hold the whole level then, score included, or the file would keep a
   // level without its total.
   T_profile& p = *CurrentProfile;
+  p.MyFile_name = "1";
   p.Player_Score = 700;
   p.NextObjective = 50;
-  T_profile seen;
-  bool opened = false;
-  OpenChooseObjectiveWindow = [&] {
-    opened = true;
-    seen = *CurrentProfile;
-  };
   EndLevel(Level{});
-  RunUntil(20000);
-  OpenChooseObjectiveWindow = nullptr;
-  ASSERT_TRUE(opened);
+  while (!T_Ventana_Choose_Objective::Current() && platform::MilliSecs() < created_ + 20000) {
+    Step();
+  }
+  const auto window = T_Ventana_Choose_Objective::Current();
+  ASSERT_TRUE(window) << "the won cup's window opens";
+  const T_profile seen = p;
   EXPECT_EQ(seen.Player_Score, 700 + 129);
   EXPECT_EQ(seen.int_MatchesEntotal, 9);
   EXPECT_EQ(seen.Arr_Cups_Won[0], 1);
   EXPECT_GT(seen.NextObjective, 0) << "the objective is never left spent";
+  RunUntil(20000);
   EXPECT_EQ(seen.ToFileBytes(), p.ToFileBytes()) << "nothing of the level comes after it";
+
+  // Silver chosen: the file holds the whole level with the new objective.
+  ASSERT_EQ(window->MyButtons.size(), 3u);
+  ClickOn(*window->MyButtons[1]);
+  EXPECT_FALSE(T_Ventana_Choose_Objective::Current());
+  const auto file = platform::ReadFile(p.FilePath());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(*file, p.ToFileBytes()) << "the file is the profile as it is now";
+  T_profile stored;
+  stored.FromFileBytes(*file);
+  EXPECT_EQ(stored.Player_Score, 700 + 129);
+  EXPECT_EQ(stored.int_MatchesEntotal, 9);
+  EXPECT_EQ(stored.Arr_Cups_Won[0], 1);
+  EXPECT_EQ(stored.Cup_Objetive, 1);
+  LeaveLevel();
+}
+
+// A replay played (watched, or checked) counts its level on the screen, but
+// its cup was won in the game that recorded it: no window asks for the next
+// one, and Continue stays free.
+TEST_F(EndLevelTest, AReplaysWonCupOpensNoWindow) {
+  CurrentProfile->NextObjective = 50;
+  SetReplayPlaying(true);
+  EndLevel(Level{});
+  RunUntil(20000);
+  EXPECT_EQ(CupWindows(), 0);
+  ASSERT_TRUE(T_Boton_Terminar_Nivel::Me());
+  EXPECT_TRUE(T_Boton_Terminar_Nivel::Me()->CanBeUsed());
+  SetReplayPlaying(false);
   LeaveLevel();
 }
 

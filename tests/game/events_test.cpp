@@ -18,7 +18,6 @@ class EventsTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     ResetHooks();
-    InstallTurnBuild();
     CrearNivel(12, 5, 0);
   }
   void TearDown() override {

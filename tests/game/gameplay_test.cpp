@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fixed_step.h"
@@ -38,18 +39,15 @@ namespace {
 
 class GameplayTest : public PlayScreenTest {
  protected:
-  void SetUp() override {
-    StartScreen("gameplay", 777);
-    GamePlayExitFactory = [this] {
-      ++exits_;
-      return std::make_shared<T_GameState_Scene>();
-    };
-  }
+  void SetUp() override { StartScreen("gameplay", 777); }
   void TearDown() override {
     EndScreen();  // the reset empties the hooks
   }
 
+  // A level started as the level selection's Start starts it: the screen
+  // before it goes first.
   GameStatePtr StartLevel(int pieces, int persons, int envy) {
+    if (GameStatePtr before = StateManager->GetActiveState()) before->Cleanup();
     GameStatePtr s = CreateGamePlayState(pieces, persons, envy);
     StateManager->ChangeState(s);
     return s;
@@ -97,8 +95,12 @@ class GameplayTest : public PlayScreenTest {
   static void RunUntilContinue() {
     for (int i = 0; i < 40000 && !T_Boton_Terminar_Nivel::Me(); ++i) Step();
   }
-
-  int exits_ = 0;
+  static bool AtTheLevelSelection() {
+    return std::dynamic_pointer_cast<T_GameState_GamePlayCnfg>(StateManager->GetActiveState()) !=
+           nullptr;
+  }
+  // The objects and timers alive now.
+  static std::pair<int, size_t> Counts() { return {ObjectList.Count(), TimerList.Count()}; }
 };
 
 TEST_F(GameplayTest, StartBuildsTheLevelUnderThePointer) {
@@ -159,9 +161,14 @@ TEST_F(GameplayTest, BackDuringABuildDropsPendingPointsAndStatistics) {
   RunFor(500);  // the pieces are still jumping; no score text has shown
   const int scoreBefore = CurrentProfile->Player_Score;
   ClickAt(720, 40);
-  EXPECT_EQ(exits_, 1);
-  EXPECT_EQ(ObjectList.Count(), 0);
-  EXPECT_EQ(TimerList.Count(), 0u);
+  ASSERT_TRUE(AtTheLevelSelection());
+  // Nothing of the level stays: there is exactly what a level selection
+  // opened afresh holds.
+  const auto leftBehind = Counts();
+  StateManager->GetActiveState()->Cleanup();
+  TimerList.Clear();
+  StateManager->ChangeState(T_GameState_GamePlayCnfg::createme());
+  EXPECT_EQ(leftBehind, Counts());
   EXPECT_TRUE(ListaPersonas.empty());
   EXPECT_TRUE(ListaPiezas.empty());
   EXPECT_FALSE(NivelActual);
@@ -192,6 +199,7 @@ TEST_F(GameplayTest, BackDuringATutorialKeepsTheTutorialOn) {
 }
 
 TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal) {
+  CurrentProfile->NextObjective = 100000;  // no cup window holds Continue
   GameStatePtr s = StartLevel(3, 3, 1);
   OneBuildFromTheEnd();
   PressBuild();
@@ -205,7 +213,6 @@ TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal)
   platform::input::OnMouseButton(1, false);
   Step();
   ClickAt(720, 40);
-  EXPECT_EQ(exits_, 0);
   EXPECT_EQ(StateManager->GetActiveState(), s);
 
   const int scoreAtStart = CurrentProfile->Player_Score;
@@ -217,14 +224,13 @@ TEST_F(GameplayTest, BackHeldThroughTheEndDoesNothingAndContinueCreditsTheTotal)
   // Continue released before the new score shows: the total is credited once.
   const int total = T_PantallaEndLevel::Me()->sumadebonustotal;
   ClickAt(400, 540);
-  EXPECT_EQ(exits_, 1);
+  EXPECT_TRUE(AtTheLevelSelection());
   EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
   RunFor(3000);
   EXPECT_EQ(CurrentProfile->Player_Score, scoreAtStart + total);
 }
 
 TEST_F(GameplayTest, BackAndContinueLeadToTheLevelSelectionAndStartComesBack) {
-  InstallGameplay();
   StartLevel(3, 3, 0);
   ClickAt(720, 40);
   auto selection =
@@ -255,7 +261,7 @@ TEST_F(GameplayTest, ASecondLevelStartsClean) {
   RunUntilContinue();
   ASSERT_TRUE(T_Boton_Terminar_Nivel::Me());
   ClickAt(400, 540);
-  ASSERT_EQ(exits_, 1);
+  ASSERT_TRUE(AtTheLevelSelection());
   EXPECT_FALSE(T_PantallaEndLevel::Me());
 
   StartLevel(3, 3, 0);

@@ -5,11 +5,19 @@
 // again during the sequence, and the end of the level.
 #include "game/invention.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "app/debug_log.h"
+#include "app/startup.h"
 #include "core/hook.h"
+#include "game/end_level.h"
 #include "game/events.h"
+#include "game/replay_recorder.h"
 #include "level_fixture.h"
 #include "render/mouse_pointer.h"
 #include "ui/button.h"
@@ -23,12 +31,17 @@ class TurnTest : public LevelTest {
     T_mousePointer::ForgetCurrent();
     pointer = T_mousePointer::CreateMousePointer();
     ResetHooks();
-    InstallTurnBuild();
     CrearNivel(12, 5, 0);
     for (const PersonaPtr& p : ListaPersonas) Needs(p, {6});  // nobody matches by default
   }
   void TearDown() override {
     ResetHooks();
+    SetReplayPlaying(false);
+    if (!mosaic_folder_.empty()) {
+      ObjectList.Clear();
+      DataFolder = data_folder_before_;
+      std::filesystem::remove_all(mosaic_folder_);
+    }
     pointer.reset();
     T_mousePointer::ForgetCurrent();
     LevelTest::TearDown();
@@ -70,8 +83,35 @@ class TurnTest : public LevelTest {
     while (platform::MilliSecs() < t0 + ms) Step();
   }
 
+  // A player with a face mosaic in a data folder of their own.
+  void GiveThePlayerAMosaic() {
+    data_folder_before_ = DataFolder;
+    std::string folder = "/tmp/brolm-turn-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    mosaic_folder_ = folder;
+    ASSERT_TRUE(PrepareDataFolder(folder));
+    CurrentProfile->Set_Profile("3", "Mosaic Tester");
+    CurrentProfile->CreateAchievementBackground();
+  }
+  // Every person one point short of full, the invention holding what each
+  // needs: the next build ends the level.
+  void OneBuildFromTheEnd() {
+    for (const PersonaPtr& p : ListaPersonas) {
+      Needs(p, {2});
+      p->Felicidad = p->FelicidadMax - 1;
+    }
+    Invention({2});
+  }
+  static int Screens() {
+    int n = 0;
+    ObjectList.ForEach(
+        [&n](const ObjetoPtr& o) { n += dynamic_cast<T_PantallaEndLevel*>(o.get()) ? 1 : 0; });
+    return n;
+  }
+
   std::shared_ptr<T_mousePointer> pointer;
   int t0 = 0;
+  std::string mosaic_folder_, data_folder_before_;
 };
 
 TEST_F(TurnTest, TwoPiecesOfAKindMatchTwoNeedsOfThatKindAndLeaveTheThird) {
@@ -261,10 +301,6 @@ TEST_F(TurnTest, EveryPointIsCreditedBeforeBuildingIsAllowedAtSpeedUpThree) {
   // building is allowed again, and by the end of the level.
   NivelActual->speedup = 3;
   CurrentProfile->Player_Score = 0;
-  int scoreAtEnd = -1;
-  T_EnlacesFinNivel::CrearPantallaEndLevel = [&](int) {
-    scoreAtEnd = CurrentProfile->Player_Score;
-  };
   for (const PersonaPtr& p : ListaPersonas) p->Felicidad = p->FelicidadMax - 14;
   for (int build = 1; build <= 2; ++build) {
     SCOPED_TRACE(build);
@@ -277,8 +313,11 @@ TEST_F(TurnTest, EveryPointIsCreditedBeforeBuildingIsAllowedAtSpeedUpThree) {
     EXPECT_EQ(CurrentProfile->Player_Score, 35 * build);
     EXPECT_TRUE(InventoActual->MyEventsScoreUp.empty());
   }
+  // The score when the end-of-level screen is made, and after.
+  while (!T_PantallaEndLevel::Me() && platform::MilliSecs() < t0 + 20500) Step();
+  ASSERT_TRUE(T_PantallaEndLevel::Me());
+  EXPECT_EQ(CurrentProfile->Player_Score, 70);
   RunFor(500);
-  EXPECT_EQ(scoreAtEnd, 70);
   EXPECT_EQ(CurrentProfile->Player_Score, 70);
 }
 
@@ -387,15 +426,12 @@ TEST_F(TurnTest, FullInventionTakesNoMorePieces) {
 }
 
 TEST_F(TurnTest, LastPersonFullEndsTheLevelAfterBuildingIsAllowed) {
-  int screenDelay = -1, screens = 0, mosaics = 0, backs = 0;
-  T_EnlacesFinNivel::CrearPantallaEndLevel = [&](int d) { screenDelay = d, ++screens; };
-  T_EnlacesFinNivel::ActualizarFondoLogros = [&] { ++mosaics; };
-  T_EnlacesFinNivel::DesactivarBotonBack = [&] { ++backs; };
-  for (const PersonaPtr& p : ListaPersonas) {
-    Needs(p, {2});
-    p->Felicidad = p->FelicidadMax - 1;
-  }
-  Invention({2});
+  // A player with a face mosaic, and the gameplay state's Back button.
+  GiveThePlayerAMosaic();
+  const float cursorBefore = CurrentProfile->flt_LastFace_X;
+  auto back = T_Boton_StateAnterior::createStateAntBut(720, 40);
+  T_DebugLog::ClearLog();
+  OneBuildFromTheEnd();
   PressBuild();
   ASSERT_GE(InventoActual->MyEvents.size(), 2u);
   EXPECT_TRUE(
@@ -404,17 +440,20 @@ TEST_F(TurnTest, LastPersonFullEndsTheLevelAfterBuildingIsAllowed) {
       std::next(InventoActual->MyEvents.rbegin())->get()));
   const int d = 5 * 3050 + 600;
   RunUntil(d - 20);
-  EXPECT_EQ(screens, 0);
+  EXPECT_EQ(Screens(), 0);
+  EXPECT_EQ(back->Usable, 1);
   bool allowedOnce = false;
-  while (screens == 0 && platform::MilliSecs() < t0 + d + 200) {
+  while (Screens() == 0 && platform::MilliSecs() < t0 + d + 200) {
     Step();
     allowedOnce |= InventoActual->BuildAble == 1;
   }
   EXPECT_TRUE(allowedOnce);
-  EXPECT_EQ(screens, 1);
-  EXPECT_EQ(screenDelay, 1000);
-  EXPECT_EQ(mosaics, 1);
-  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(Screens(), 1);
+  EXPECT_NE(T_DebugLog::Text().find("End-of-level screen in 1000 ms"), std::string::npos);
+  // The level's faces went into the player's mosaic, whose cursor moved on.
+  const float cursorAtEnd = CurrentProfile->flt_LastFace_X;
+  EXPECT_NE(cursorAtEnd, cursorBefore);
+  EXPECT_EQ(back->Usable, 0);
   EXPECT_EQ(InventoActual->BuildAble, 0);
   EXPECT_EQ(NivelActual->Timer_TimeBonus->Active, 0);
   for (const auto& b : MercadoActual->Arr_BotonesBuyPieza) {
@@ -423,8 +462,25 @@ TEST_F(TurnTest, LastPersonFullEndsTheLevelAfterBuildingIsAllowed) {
     }
   }
   RunUntil(d + 3000);
-  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(Screens(), 1);
+  EXPECT_EQ(CurrentProfile->flt_LastFace_X, cursorAtEnd) << "the faces are pasted once";
   for (const PersonaPtr& p : ListaPersonas) EXPECT_EQ(p->Termino, 1);
+}
+
+// A replay played (watched, or checked) ends its level with the screen, but
+// the player's mosaic was already given these faces when it was recorded.
+TEST_F(TurnTest, AReplaysLevelEndPastesNoFacesIntoTheMosaic) {
+  GiveThePlayerAMosaic();
+  const auto mosaicBefore = platform::ReadFile(CurrentProfile->Str_AchBack);
+  ASSERT_TRUE(mosaicBefore);
+  const float cursorBefore = CurrentProfile->flt_LastFace_X;
+  SetReplayPlaying(true);
+  OneBuildFromTheEnd();
+  PressBuild();
+  RunUntil(5 * 3050 + 3000);
+  EXPECT_EQ(Screens(), 1);
+  EXPECT_EQ(CurrentProfile->flt_LastFace_X, cursorBefore);
+  EXPECT_EQ(platform::ReadFile(CurrentProfile->Str_AchBack), mosaicBefore);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/frontend_fixture.h"
+#include "game/achievements.h"
 #include "game/end_level.h"
 #include "game/gameplay.h"
 #include "game/invento.h"
@@ -34,7 +35,6 @@ class TutorialTest : public FrontendTest {
     platform::RegisterBuiltInFiles();
     ASSERT_TRUE(LoadLocaleFile());
     TLocale::SetCurrentLocale("en");
-    InstallGameplay();
     InstallTutorial();
   }
 
@@ -129,6 +129,12 @@ class TutorialTest : public FrontendTest {
       auto screen = T_PantallaEndLevel::Me();
       return screen && screen->SequenceFinished == 1;
     });
+  }
+  // A won cup asks for the next one before Continue can be used: the player
+  // takes the first.
+  void ChooseTheNextCupIfAsked() {
+    const std::vector<ObjetoPtr> cups = CupWindowButtons();
+    if (!cups.empty()) Click(cups.front());
   }
   static bool EndContinueUsable() {
     auto c = T_Boton_Terminar_Nivel::Me();

@@ -92,7 +92,7 @@ class TutorialPathTest : public TutorialTest, public ::testing::WithParamInterfa
     if (!Level()) return Screen::Over;
     auto end = T_PantallaEndLevel::Me();
     if (!end) return Screen::Level;
-    if (!OpenChooseObjectiveButtons().empty()) return Screen::CupWindow;
+    if (!CupWindowButtons().empty()) return Screen::CupWindow;
     return end->SequenceFinished ? Screen::EndOfLevel : Screen::Counting;
   }
 
@@ -147,8 +147,8 @@ class TutorialPathTest : public TutorialTest, public ::testing::WithParamInterfa
         Click(T_Boton_Terminar_Nivel::Me());
         break;
       case Action::ChooseCup:
-        ASSERT_FALSE(OpenChooseObjectiveButtons().empty());
-        Click(OpenChooseObjectiveButtons().front());
+        ASSERT_FALSE(CupWindowButtons().empty());
+        Click(CupWindowButtons().front());
         break;
       case Action::Back:
         Click(T_Boton_StateAnterior::Me());
@@ -318,6 +318,7 @@ TEST_F(TutorialPlayersTest, TheGoodPersonTestIsNotOfferedWhileTheTutorialRuns) {
   ASSERT_TRUE(Level());
   JumpTo(37);
   FinishLevel();
+  ChooseTheNextCupIfAsked();
   Click(T_Boton_Terminar_Nivel::Me());
   ASSERT_TRUE(LevelSelect());
   ASSERT_EQ(StepNow(), 38);
@@ -329,6 +330,7 @@ TEST_F(TutorialPlayersTest, TheGoodPersonTestIsNotOfferedWhileTheTutorialRuns) {
   JumpTo(46);
   FinishLevel();
   ASSERT_FALSE(T_Tutorial::Me());
+  ChooseTheNextCupIfAsked();
   Click(T_Boton_Terminar_Nivel::Me());
   ASSERT_TRUE(LevelSelect());
   EXPECT_TRUE(T_Ventana_GTP_YesNo_Check::Open());

@@ -47,7 +47,6 @@ class MosaicTest : public ::testing::Test {
     T_profile::createme();
     CurrentProfile->Set_Profile("3", "Mosaic Tester");
     SeedRnd(31);
-    InstallAchievements();
     auto empty = LoadMosaicPicture(platform::GameFolder() + "achiBackDef0.png");
     ASSERT_TRUE(empty);
     empty_ = *empty;
@@ -67,7 +66,7 @@ class MosaicTest : public ::testing::Test {
   static void BuildLevel(int persons) {
     ResetLevelGlobals();
     ObjectList.Clear();
-    T_EnlacesGamePlay::PrepararListaCaras();
+    PrepareLevelFaces();
     CrearNivel(3, persons, 0);
   }
   // Each face's width and height in the mosaic.
@@ -130,7 +129,7 @@ TEST_F(MosaicTest, FivePersonsPasteLeftToRightAndTheLevelStaysAsItWas) {
   // The level's end pastes its faces even when the holder of the face list
   // has been forgotten since the level started.
   ForgetAchievementBackground();
-  T_EnlacesFinNivel::ActualizarFondoLogros();
+  PasteLevelFacesIntoMosaic();
 
   const std::vector<float> w = FaceSizes(false), h = FaceSizes(true);
   float left = 0, tallest = 0;
