@@ -433,8 +433,12 @@ int main(int argc, char** argv) {
   WireGame({autoplay_levels < 0 ? language : "", check_texts});
   // A developer scene's level is put together by hand, not from a set-up and
   // a random start alone, so its replay could never be played again: scenes
-  // record nothing (and their end-of-level screen offers no Replay).
-  if (!options.scene.empty()) StopReplayRecording();
+  // record nothing (and their end-of-level screen offers no Replay). Nor is
+  // such a level a score: its total is not handed to the rankings.
+  if (!options.scene.empty()) {
+    StopReplayRecording();
+    SendLevelTotal = nullptr;
+  }
   if (good_person_test && autoplay_levels < 0) {
     std::fprintf(stderr, "brolm: --good-person-test goes with --autoplay\n");
     return 2;

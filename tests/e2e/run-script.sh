@@ -49,4 +49,9 @@ for replay in "$out"/data/replays/*.replay; do
     exit 1
   fi
 done
+# A scene's level is put together by hand: it is no score for the rankings.
+if [ -n "$scene" ] && [ -s "$out/data/highscores-pending.txt" ]; then
+  echo "the scene $scene left a score waiting for the rankings" >&2
+  exit 1
+fi
 echo "e2e $(basename "$script"): ok"
