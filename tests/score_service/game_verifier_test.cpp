@@ -53,6 +53,20 @@ class Store : public ScoreStore {
   std::string LastError() const override { return ""; }
 };
 
+// The score service with the real verifier (one player, a queue of 4), no
+// rate limits, and its log lines kept.
+ServiceLimits Unlimited() {
+  ServiceLimits limits;
+  limits.enabled = false;
+  return limits;
+}
+struct Service {
+  Store store;
+  VerificationPool pool{PlayReplayAgain, 1, 4};
+  std::vector<std::string> log;
+  ScoreApi api{store, pool, Unlimited(), [this](const std::string& l) { log.push_back(l); }};
+};
+
 // One level played by the autoplayer through the game, and its replay
 // (once for the suite).
 class GameVerifier : public ::testing::Test {
@@ -191,12 +205,7 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
   steps.frames[steps.frames.size() / 2].steps += 1;
   const std::string cut = replay_->substr(0, replay_->size() - 5);
 
-  Store store;
-  VerificationPool pool(PlayReplayAgain, 1, 4);
-  std::vector<std::string> log;
-  ServiceLimits limits;
-  limits.enabled = false;
-  ScoreApi api(store, pool, limits, [&](const std::string& l) { log.push_back(l); });
+  Service s;
   const struct {
     const char* what;
     std::string table;
@@ -216,11 +225,11 @@ TEST_F(GameVerifier, TheServiceRecordsTheLevelOnlyAsItWasPlayed) {
       {"as an Amateur", "amateurv", total, WithScoreBefore(20000), 409},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(api.NewScore(Body(c.table, c.score, c.replay), "10.0.0.1").status, c.status)
+    EXPECT_EQ(s.api.NewScore(Body(c.table, c.score, c.replay), "10.0.0.1").status, c.status)
         << c.what;
   }
-  EXPECT_EQ(store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total}}));
-  EXPECT_EQ(log.size(), 7u);
+  EXPECT_EQ(s.store.recorded, (std::vector<std::pair<std::string, int>>{{"novicev", total}}));
+  EXPECT_EQ(s.log.size(), 7u);
 }
 
 // A level counts once. A copy of its replay, sent under another submission
@@ -236,12 +245,7 @@ TEST_F(GameVerifier, ALevelIsRecordedOnceHoweverItsReplayIsCopied) {
   ASSERT_TRUE(DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(recompressed.data()),
                                      recompressed.size()))
                   .replay);
-  Store store;
-  VerificationPool pool(PlayReplayAgain, 1, 4);
-  std::vector<std::string> log;
-  ServiceLimits limits;
-  limits.enabled = false;
-  ScoreApi api(store, pool, limits, [&](const std::string& l) { log.push_back(l); });
+  Service s;
   const struct {
     const char* what;
     std::string table, replay, id, submission;
@@ -258,18 +262,18 @@ TEST_F(GameVerifier, ALevelIsRecordedOnceHoweverItsReplayIsCopied) {
   };
   for (const auto& c : cases) {
     const int score = c.replay == *other_ ? Decoded(*other_).recorded_total : total;
-    const ApiResponse r = api.NewScore(Body(c.table, score, c.replay, c.id, c.submission), "");
+    const ApiResponse r = s.api.NewScore(Body(c.table, score, c.replay, c.id, c.submission), "");
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
     if (c.status == 409) {
       EXPECT_EQ(json::parse(r.body)["error"], "the replay's level is recorded already") << c.what;
     }
   }
-  ASSERT_EQ(store.recorded.size(), 2u);
-  EXPECT_EQ(store.levels.size(), 2u);
+  ASSERT_EQ(s.store.recorded.size(), 2u);
+  EXPECT_EQ(s.store.levels.size(), 2u);
   // The copy's bytes were played once; each changed copy once; the resent
   // submission not at all.
-  EXPECT_EQ(pool.Played(), 5u);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+  EXPECT_EQ(s.pool.Played(), 5u);
+  EXPECT_EQ(std::count_if(s.log.begin(), s.log.end(),
                           [](const std::string& l) {
                             return l.find("level is recorded under another submission") !=
                                    std::string::npos;
